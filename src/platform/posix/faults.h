@@ -1,0 +1,29 @@
+// Failures on demand, for tests of the host build.
+#pragma once
+
+#include <atomic>
+
+namespace qarnel::platform {
+
+class Fault {
+ public:
+  // Makes the nth call from now fail, once; 0 disarms.
+  void arm(long nth) { countdown_ = nth; }
+  // True while the failure has yet to happen.
+  bool armed() const { return countdown_ > 0; }
+  long calls() const { return calls_; }
+
+  bool strikes() {
+    ++calls_;
+    return countdown_ > 0 && --countdown_ == 0;
+  }
+
+ private:
+  std::atomic<long> countdown_ = 0;
+  std::atomic<long> calls_ = 0;
+};
+
+inline Fault allocation_fault;
+inline Fault file_fault;
+
+}  // namespace qarnel::platform

@@ -1,0 +1,49 @@
+#include "support/sandbox.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace qarnel::testing {
+
+namespace fs = std::filesystem;
+
+Sandbox::Sandbox() : previous_(fs::current_path()) {
+  // On Windows a death test starts the program again, in the folder that the parent is in.
+  if (previous_.parent_path().filename() == "sandbox") return;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  folder_ = previous_ / "sandbox" / std::to_string(std::hash<std::string>{}(name));
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  fs::current_path(folder_);
+}
+
+Sandbox::~Sandbox() {
+  if (folder_.empty()) return;
+  fs::current_path(previous_);
+  std::error_code still_open;
+  fs::remove_all(folder_, still_open);
+}
+
+std::string read_file(const std::string& name) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(name, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+void write_file(const std::string& name, std::string_view bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+bool file_exists(const std::string& name) { return fs::exists(name); }
+
+void set_env(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  value ? setenv(name, value, 1) : unsetenv(name);
+#endif
+}
+
+}  // namespace qarnel::testing

@@ -1,0 +1,31 @@
+// What tests need of the world around the library: a folder of their own, files, the environment.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qarnel::testing {
+
+// Runs a test in an empty working folder. The child of a death test shares its parent's folder.
+class Sandbox : public ::testing::Test {
+ protected:
+  Sandbox();
+  ~Sandbox() override;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+std::string read_file(const std::string& name);
+void write_file(const std::string& name, std::string_view bytes);
+bool file_exists(const std::string& name);
+
+// A null value removes the variable.
+void set_env(const char* name, const char* value);
+
+}  // namespace qarnel::testing
