@@ -1,0 +1,74 @@
+#include "libfor/core/ending.h"
+
+#include <cstdlib>
+
+#include "libfor/core/environment.h"
+#include "platform/process.h"
+#include "platform/thread.h"
+
+namespace qarnel {
+namespace {
+
+// The thread that ends the process may need a unit that a waiting thread holds, so no wait is for ever.
+constexpr unsigned longest_wait_ms = 30'000;
+
+ExitHandler exit_handler;
+
+constinit struct {
+  platform::Lock lock;
+  platform::Condition cancelled;
+  platform::ThreadId thread = 0;
+  std::int32_t status = 0;
+} ending;
+
+// False when an ending was under way; `status` is then its status.
+bool claim_ending(std::int32_t& status) {
+  const platform::ThreadId self = platform::current_thread();
+  platform::Guard guard(ending.lock);
+  while (ending.thread != 0 && ending.thread != self &&
+         ending.cancelled.wait_for(ending.lock, longest_wait_ms)) {
+  }
+  const bool first = ending.thread == 0;
+  if (first) ending.status = status;
+  ending.thread = self;
+  status = ending.status;
+  return first;
+}
+
+void run_down(std::int32_t status) {
+  claim_ending(status);
+  exit_handler();
+}
+
+}  // namespace
+
+void set_exit_handler(ExitHandler handler) { exit_handler = handler; }
+
+void end_process(std::int32_t status) {
+  run_down(status);
+  std::exit(status);
+}
+
+void end_after_error(std::int32_t status) {
+  run_down(status);
+  if (debugger_present()) platform::break_into_debugger();
+  if (for_check_env_name("f77_dump_flag") || for_check_env_name("kelfort_dump_flag")) std::abort();
+  std::exit(status);
+}
+
+void begin_ending(std::int32_t status) {
+  if (!claim_ending(status)) std::exit(status);
+}
+
+void cancel_ending() {
+  platform::Guard guard(ending.lock);
+  ending.thread = 0;
+  ending.cancelled.wake_all();
+}
+
+bool debugger_present() {
+  return platform::debugger_attached() || for_check_env_name("FOR__IS_DEBUGGER_PRESENT") ||
+         for_check_env_name("FOR_DEBUGGER_IS_PRESENT");
+}
+
+}  // namespace qarnel

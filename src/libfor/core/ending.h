@@ -1,0 +1,27 @@
+// Ending the process. One thread does it; another that tries meanwhile waits, since its exit would cut
+// off the records that the first is still writing.
+#pragma once
+
+#include <cstdint>
+
+namespace qarnel {
+
+// Start-up hands the exit handler down, because it closes units and so stands above its callers.
+using ExitHandler = std::int32_t (*)();
+void set_exit_handler(ExitHandler handler);
+
+// Runs the exit handler, then the C library's exit.
+[[noreturn]] void end_process(std::int32_t status);
+
+// The same after a severe error: it breaks into a debugger, and aborts where a dump is asked for.
+[[noreturn]] void end_after_error(std::int32_t status);
+
+// Takes the right to end the process ahead of end_process. When this thread has it already, the process
+// ends here, with the earlier status.
+void begin_ending(std::int32_t status);
+void cancel_ending();
+
+// Attached, or declared so by an environment variable.
+bool debugger_present();
+
+}  // namespace qarnel

@@ -1,0 +1,26 @@
+#include "libfor/core/fpe.h"
+#include "libfor/core/report.h"
+#include "libfor/program/exit_handler.h"
+#include "platform/process.h"
+#include "qarnel/program.h"
+
+namespace qarnel {
+
+std::int32_t for__exit_handler() {
+  report_trap_counts();
+  stop_tracing_reports();
+  if (void* entry = platform::find_export(coarray_library, "for_rtl_ZUNO_FINALIZE"))
+    reinterpret_cast<void (*)()>(entry)();
+  return 0;
+}
+
+}  // namespace qarnel
+
+using namespace qarnel;
+
+int32_t for_rtl_finish_() {
+  for__unload_message_catalog();
+  return for__exit_handler();
+}
+
+void for_exit(const int32_t* status) { end_process(status ? *status : 0); }

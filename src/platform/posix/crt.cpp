@@ -1,0 +1,22 @@
+#include "platform/crt.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+
+namespace qarnel::platform {
+
+void bind_host_crt() {}
+
+const char* set_locale(int category, const char* locale) { return std::setlocale(category, locale); }
+
+SignalHandler set_signal_handler(int signal, SignalHandler handler) { return std::signal(signal, handler); }
+
+int write_descriptor(int descriptor, std::string_view bytes) {
+  return static_cast<int>(write(descriptor, bytes.data(), bytes.size()));
+}
+
+void* signalled_exception() { return nullptr; }
+
+}  // namespace qarnel::platform
