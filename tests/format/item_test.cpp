@@ -9,8 +9,8 @@
 namespace qarnel {
 namespace {
 
-using testing::Items;
 using ::testing::ElementsAre;
+using testing::Items;
 
 ItemStream stream_of(const Items& items) { return {items.codes(), items.args()}; }
 

@@ -47,6 +47,7 @@ enum class [[nodiscard]] Error : std::int32_t{
     delete_record = 55,
     unlock = 56,
     find = 57,
+    format_syntax_near = 58,
     list_syntax = 59,
     infinite_format = 60,
     type_mismatch = 61,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "libfor/core/report.h"
+
 namespace qarnel {
 namespace {
 
@@ -76,7 +78,7 @@ Error take_data(ItemStream& stream, TypeInfo type, for_item_desc& item) {
     case FOR_CLASS_SIZED_SECTION: return take_section(stream, type, item);
     default:
       if (item.item_class == 0 || item.item_class > FOR_CLASS_REFERENCE) return Error::invalid_argument;
-      return Error::internal;
+      report_inconsistency("for_desc_item", 678);
   }
 }
 
@@ -112,7 +114,7 @@ Error for__next_item(ItemStream& stream, for_item_desc& item) {
   if (is_end_code(type_code)) return Error::none;
 
   const TypeInfo type = item_types[type_code];
-  if (type.kind == TypeKind::invalid) return Error::internal;
+  if (type.kind == TypeKind::invalid) report_inconsistency("for_desc_item", 590);
   item.item_class = stream.codes[offsetof(for_item_code, item_class)];
   if (type_code == FOR_TYPE_GROUP) {
     item.byte_length = *stream.args++;

@@ -141,6 +141,7 @@ struct Run {
   std::uint8_t type_code = 0;
 
   std::size_t bytes() const { return size * count; }
+  Value first_value() const { return {address, size, type_code}; }
 };
 
 enum class Ahead : std::uint8_t { data, end_of_call, end_of_statement };
@@ -169,7 +170,7 @@ class ItemWalk {
   bool at_imaginary_part() const { return is_complex(run_.type_code) && run_.count % 2 != 0; }
 
   Value take() {
-    const Value value{run_.address, run_.size, run_.type_code};
+    const Value value = run_.first_value();
     run_.address += run_.size;
     --run_.count;
     return value;
