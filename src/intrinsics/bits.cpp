@@ -4,7 +4,7 @@
 
 #include "intrinsics/bit_field.h"
 #include "intrinsics/integer_forms.h"
-#include "intrinsics/unaligned.h"
+#include "libfor/core/unaligned.h"
 
 using namespace qarnel;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "intrinsics/unaligned.h"
+#include "libfor/core/unaligned.h"
 
 namespace qarnel {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "intrinsics/blanks.h"
-#include "intrinsics/unaligned.h"
 #include "libfor/core/memory.h"
+#include "libfor/core/unaligned.h"
 #include "qarnel/characters.h"
 
 using namespace qarnel;

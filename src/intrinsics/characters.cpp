@@ -5,9 +5,9 @@
 #include <span>
 
 #include "intrinsics/blanks.h"
-#include "intrinsics/unaligned.h"
 #include "libfor/core/memory.h"
 #include "libfor/core/report.h"
+#include "libfor/core/unaligned.h"
 
 using namespace qarnel;
 

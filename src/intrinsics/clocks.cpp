@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "intrinsics/unaligned.h"
 #include "libfor/core/report.h"
+#include "libfor/core/unaligned.h"
 #include "platform/clock.h"
 #include "qarnel/characters.h"
 

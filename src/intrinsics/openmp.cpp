@@ -10,7 +10,7 @@
 
 #include "intrinsics/array_walk.h"
 #include "intrinsics/quad.h"
-#include "intrinsics/unaligned.h"
+#include "libfor/core/unaligned.h"
 #include "qarnel/memory.h"
 
 using namespace qarnel;

@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "intrinsics/quad.h"
-#include "intrinsics/unaligned.h"
+#include "libfor/core/unaligned.h"
 
 using namespace qarnel;
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 #include "libfor/core/report.h"
+#include "libfor/core/unaligned.h"
 #include "libfor/format/compiler.h"
 #include "libfor/format/interpreter.h"
 
@@ -103,22 +103,15 @@ static_assert(opcode_info[FOR_FMT_LAST_SHORT].base == FOR_FMT_DP);
 // The bits of for_fmt_entry::variable, and the order of the operands.
 enum Operand { repeat_operand, w_operand, d_operand, e_operand, operand_count };
 
-template <class T>
-T load(const void* place) {
-  T value;
-  std::memcpy(&value, place, sizeof value);
-  return value;
-}
-
-const for_fmt_opcode_info& info_at(const char* place) { return opcode_info[load<std::uint8_t>(place)]; }
+const for_fmt_opcode_info& info_at(const char* place) { return opcode_info[load_as<std::uint8_t>(place)]; }
 
 std::int32_t value_of(for_fmt_operand operand, void* const* arguments) {
   if (operand.type != FOR_TYPE_INTEGER4) report_inconsistency(source_name, 2238);
   void* const* word = arguments + operand.index;
-  if (operand.kind == FOR_FMT_BY_ADDRESS) return load<std::int32_t>(*word);
+  if (operand.kind == FOR_FMT_BY_ADDRESS) return load_as<std::int32_t>(*word);
   if (operand.kind != FOR_FMT_BY_FUNCTION) report_inconsistency(source_name, 2235);
   if (*word) report_inconsistency(source_name, 2230);
-  return load<for_fmt_function>(word + 1)(operand.index, arguments);
+  return load_as<for_fmt_function>(word + 1)(operand.index, arguments);
 }
 
 struct Range {
@@ -162,14 +155,14 @@ bool set_mode(int opcode, EditModes& modes) {
 // An entry of any form, unpacked.
 struct FormatInterpreter::Entry {
   explicit Entry(char* start) : place(start), info(info_at(start)) {
-    const int opcode = load<std::uint8_t>(place);
+    const int opcode = load_as<std::uint8_t>(place);
     if (opcode == FOR_FMT_LITERAL) {
-      w = load<for_fmt_literal>(place).length;
+      w = load_as<for_fmt_literal>(place).length;
       size = literal_entry_size(w);
     } else if (opcode == info.base) {
-      unpack(load<for_fmt_entry>(place));
+      unpack(load_as<for_fmt_entry>(place));
     } else {
-      unpack(load<for_fmt_short_entry>(place));
+      unpack(load_as<for_fmt_short_entry>(place));
     }
   }
 
@@ -215,7 +208,7 @@ inline Error FormatInterpreter::evaluate(Entry& entry, Ahead ahead) const {
   const char* operands = entry.place + sizeof(for_fmt_entry);
   for (int operand = 0; operand < operand_count; ++operand, operands += sizeof(for_fmt_operand)) {
     if (!(entry.variable >> operand & 1)) continue;
-    std::int32_t given = value_of(load<for_fmt_operand>(operands), arguments_);
+    std::int32_t given = value_of(load_as<for_fmt_operand>(operands), arguments_);
     if (operand >= d_operand) given = static_cast<std::int16_t>(given);
     const auto [low, high] = range_of(operand, entry.info.base);
     const std::int32_t value = std::clamp(given, low, high);

@@ -1,27 +1,15 @@
 #include "libfor/unit/item.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 #include "libfor/core/report.h"
+#include "libfor/core/unaligned.h"
 
 namespace qarnel {
 namespace {
 
 constexpr std::size_t word_size = sizeof(std::int64_t);
-
-template <class T>
-T load(const char* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
-template <class T>
-void store(char* address, T value) {
-  std::memcpy(address, &value, sizeof value);
-}
 
 std::size_t take_length(ItemStream& stream) { return std::max<std::int64_t>(*stream.args++, 0); }
 
@@ -30,7 +18,7 @@ std::size_t take_short_length(ItemStream& stream) {
   return std::max(static_cast<std::int32_t>(*stream.args++), 0);
 }
 
-char* take_address(ItemStream& stream) { return load<char*>(reinterpret_cast<const char*>(stream.args++)); }
+char* take_address(ItemStream& stream) { return load_as<char*>(stream.args++); }
 
 std::size_t element_count(std::span<const for_item_dimension> dimensions) {
   std::size_t count = 1;
@@ -89,10 +77,10 @@ std::int64_t load_integer(const Value& value) {
   const bool is_unsigned = type.kind == TypeKind::unsigned_integer;
   const char* from = value.address;
   switch (type.size) {
-    case 1: return is_unsigned ? load<std::uint8_t>(from) : std::int64_t{load<std::int8_t>(from)};
-    case 2: return is_unsigned ? load<std::uint16_t>(from) : std::int64_t{load<std::int16_t>(from)};
-    case 4: return is_unsigned ? load<std::uint32_t>(from) : std::int64_t{load<std::int32_t>(from)};
-    case 8: return load<std::int64_t>(from);
+    case 1: return is_unsigned ? load_as<std::uint8_t>(from) : std::int64_t{load_as<std::int8_t>(from)};
+    case 2: return is_unsigned ? load_as<std::uint16_t>(from) : std::int64_t{load_as<std::int16_t>(from)};
+    case 4: return is_unsigned ? load_as<std::uint32_t>(from) : std::int64_t{load_as<std::int32_t>(from)};
+    case 8: return load_as<std::int64_t>(from);
     default: return 0;
   }
 }
@@ -138,8 +126,7 @@ Error for__next_spec_item(ItemStream& stream, for_item_desc& item, int& specifie
   return Error::none;
 }
 
-Ahead ItemWalk::items_remain() const {
-  if (run_.count != 0 || runs_left_ != 0) return Ahead::data;
+Ahead ItemWalk::look_further() const {
   ItemWalk rest(stream_);
   rest.skip_empty_arrays();
   return rest.next();

@@ -190,12 +190,16 @@ class ItemWalk {
   }
 
   // The same, looking past arrays of no bytes. A faulty item counts as data, so that fill() reports it.
-  Ahead items_remain() const;
+  Ahead items_remain() const {
+    return run_.count != 0 || runs_left_ != 0 || is_end_code(stream_.next_type_code()) ? next()
+                                                                                       : look_further();
+  }
 
   // Consumes the arrays that items_remain() looks past.
   void skip_empty_arrays();
 
  private:
+  Ahead look_further() const;
   Error next_run();
   void enter_section(const for_item_desc& item);
   void step_section();
