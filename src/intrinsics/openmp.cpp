@@ -29,11 +29,6 @@ struct Pair {
 };
 
 template <class T>
-concept Ordered = requires(T x) {
-  x < x;
-};
-
-template <class T>
 constexpr T greatest = std::numeric_limits<T>::max();
 template <>
 constexpr Quad greatest<Quad> = std::bit_cast<Quad>(std::array{~uint64_t{0},
@@ -70,7 +65,7 @@ template <class T>
 T identity(uint32_t operation) {
   if (operation == FOR_REDUCE_ADD || operation == FOR_REDUCE_SUBTRACT) return T{0};
   if (operation == FOR_REDUCE_MULTIPLY) return T{1};
-  if constexpr (Ordered<T>) {
+  if constexpr (std::totally_ordered<T>) {
     if (operation == FOR_REDUCE_MAX) return least<T>;
     if (operation == FOR_REDUCE_MIN) return greatest<T>;
   }
@@ -114,7 +109,7 @@ void reduce(const Walk& shared, const void* copy, uint32_t operation) {
   if (operation == FOR_REDUCE_ADD) return fold<T>(shared, copy, std::plus{});
   if (operation == FOR_REDUCE_SUBTRACT) return fold<T>(shared, copy, std::minus{});
   if (operation == FOR_REDUCE_MULTIPLY) return fold<T>(shared, copy, std::multiplies{});
-  if constexpr (Ordered<T>) {
+  if constexpr (std::totally_ordered<T>) {
     if (operation == FOR_REDUCE_MAX) return fold<T>(shared, copy, maximum);
     if (operation == FOR_REDUCE_MIN) return fold<T>(shared, copy, minimum);
   }
