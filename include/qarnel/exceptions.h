@@ -35,6 +35,21 @@ uint32_t for_enable_underflow(void);
 /* The first `count` of the trap counts: underflow, overflow, divide by zero, invalid, inexact. */
 void for_get_fpe_counts_(int32_t count, uint32_t* counts);
 
+typedef void (*for_signal_handler)(int);
+
+/* The structured-exception filter of a main program; `exception` is its EXCEPTION_POINTERS. Returns 1 to
+   handle the exception, 0 to pass it on, or -1 to resume. Where a C signal stands for the exception, the
+   last two, which may be null, receive the signal and its handler. */
+int32_t for__nt_signal_handler(int64_t, void* exception, int64_t, int32_t* signal,
+                               for_signal_handler* handler);
+
+/* For a C signal handler: the EXCEPTION_POINTERS of the exception that it was called for. */
+void* GETEXCEPTIONPTRSQQ(void);
+
+/* signal, in the C run-times of both the library and the host program; raise, in the library's. */
+for_signal_handler for__signal(int32_t signal, for_signal_handler handler);
+int32_t for__raise(int32_t signal);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,6 +16,9 @@ const char* set_locale(int category, const char* locale);
 // Installs the handler in both run-times, and returns the one that the host's had before.
 SignalHandler set_signal_handler(int signal, SignalHandler handler);
 
+// What the library's own run-time calls the signal of control-BREAK.
+inline constexpr int break_signal = 21;
+
 // One call of _write: the count of bytes taken, or -1.
 int write_descriptor(int descriptor, std::string_view bytes);
 

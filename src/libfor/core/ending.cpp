@@ -1,5 +1,6 @@
 #include "libfor/core/ending.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "libfor/core/environment.h"
@@ -40,6 +41,17 @@ void run_down(std::int32_t status) {
   exit_handler();
 }
 
+// Once only: a breakpoint that no debugger takes is a severe error in its turn.
+void offer_to_debugger() {
+  static std::atomic<bool> offered;
+  if (debugger_present() && !offered.exchange(true)) platform::break_into_debugger();
+}
+
+[[noreturn]] void dump_or_exit(std::int32_t status) {
+  if (for_check_env_name("f77_dump_flag") || for_check_env_name("kelfort_dump_flag")) std::abort();
+  std::exit(status);
+}
+
 }  // namespace
 
 void set_exit_handler(ExitHandler handler) { exit_handler = handler; }
@@ -51,9 +63,14 @@ void end_process(std::int32_t status) {
 
 void end_after_error(std::int32_t status) {
   run_down(status);
-  if (debugger_present()) platform::break_into_debugger();
-  if (for_check_env_name("f77_dump_flag") || for_check_env_name("kelfort_dump_flag")) std::abort();
-  std::exit(status);
+  offer_to_debugger();
+  dump_or_exit(status);
+}
+
+void end_after_traceback(std::int32_t status) {
+  offer_to_debugger();
+  run_down(status);
+  dump_or_exit(status);
 }
 
 void begin_ending(std::int32_t status) {

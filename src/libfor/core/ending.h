@@ -16,6 +16,9 @@ void set_exit_handler(ExitHandler handler);
 // The same after a severe error: it breaks into a debugger, and aborts where a dump is asked for.
 [[noreturn]] void end_after_error(std::int32_t status);
 
+// The same at the program's request. Here the debugger is entered while the units are still open.
+[[noreturn]] void end_after_traceback(std::int32_t status);
+
 // Takes the right to end the process ahead of end_process. When this thread has it already, the process
 // ends here, with the earlier status.
 void begin_ending(std::int32_t status);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "libfor/core/environment.h"
+#include "libfor/core/traceback.h"
 #include "platform/diagnostics.h"
 #include "platform/process.h"
 #include "platform/thread.h"
@@ -29,6 +30,12 @@ Severity severity_of(std::int32_t message) {
   return entry ? entry->severity : Severity::severe;
 }
 
+bool wants_traceback(const Report& what, std::int32_t message) {
+  constexpr std::int32_t first_traced_message = 404, last_traced_message = 407;
+  return tracing && (what.passes_on || severity_of(message) >= Severity::error ||
+                     (message >= first_traced_message && message <= last_traced_message));
+}
+
 void append_line(Text& out, std::int32_t message, const Report& what) {
   const auto prefix = static_cast<int>(Phrase::first_prefix) + static_cast<int>(severity_of(message));
   append_message(out, prefix, message);
@@ -47,7 +54,13 @@ void report(const Report& what) {
   Text text;
   append_line(text, message, what);
   for__redirect_stderr();
-  for__write_diagnostic(text.view());
+  // The line goes out first, in case the walk does not survive on what is left of the stack.
+  if (what.error == Error::stack_overflow) {
+    for__write_diagnostic(text.view());
+    text.truncate(0);
+  }
+  if (wants_traceback(what, message)) append_traceback(text, what.exception);
+  if (text.size() > 0) for__write_diagnostic(text.view());
 
   if (what.passes_on) return;
   if (severity == Severity::severe) end_after_error(message);

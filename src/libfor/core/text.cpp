@@ -7,7 +7,7 @@ namespace qarnel {
 // Adds as many of the bytes as there is memory for.
 std::span<char> Text::extend(std::size_t count) {
   const std::size_t start = size();
-  if (failed(bytes_.reserve(start + count + 1))) count = bytes_.capacity() - start - 1;
+  if (failed(reserve(start + count))) count = bytes_.capacity() - start - 1;
   static_cast<void>(bytes_.resize(start + count));
   *bytes_.end() = '\0';
   return {bytes_.data() + start, count};

@@ -16,6 +16,7 @@ class Text {
  public:
   Text() { bytes_.data()[0] = '\0'; }
 
+  Error reserve(std::size_t size) { return bytes_.reserve(size + 1); }
   void append(std::string_view text);
   [[gnu::format(gnu_printf, 2, 3)]] void format(const char* pattern, ...);
   void format_list(const char* pattern, std::va_list arguments);

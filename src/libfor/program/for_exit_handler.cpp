@@ -1,3 +1,4 @@
+#include "libfor/core/exception_filter.h"
 #include "libfor/core/fpe.h"
 #include "libfor/core/report.h"
 #include "libfor/program/exit_handler.h"
@@ -11,7 +12,7 @@ std::int32_t for__exit_handler() {
   stop_tracing_reports();
   if (void* entry = platform::find_export(coarray_library, "for_rtl_ZUNO_FINALIZE"))
     reinterpret_cast<void (*)()>(entry)();
-  return 0;
+  return for__exit_status();
 }
 
 }  // namespace qarnel

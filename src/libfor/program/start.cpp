@@ -1,6 +1,7 @@
 // Start-up. It runs when the library is loaded, so no entry point has to ask whether it has.
 #include "libfor/core/arguments.h"
 #include "libfor/core/environment.h"
+#include "libfor/core/exception_filter.h"
 #include "libfor/core/report.h"
 #include "libfor/program/exit_handler.h"
 #include "platform/crt.h"
@@ -14,10 +15,14 @@ namespace {
 [[gnu::constructor]] void start_up() {
   platform::bind_host_crt();
   set_exit_handler(for__exit_handler);
+  platform::add_console_handler(for__console_ctrl_handler);
   if (for_check_env_name("FOR_NOERROR_DIALOGS")) platform::suppress_error_dialogs();
   platform::clear_fp_flags(platform::fp_all);
   split_command_line(platform::command_line());
 }
+
+// The handler must not outlive the library's code.
+[[gnu::destructor]] void unload() { platform::remove_console_handler(for__console_ctrl_handler); }
 
 }  // namespace
 }  // namespace qarnel

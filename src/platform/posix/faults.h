@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 namespace qarnel::platform {
 
@@ -22,6 +23,9 @@ class Fault {
   std::atomic<long> countdown_ = 0;
   std::atomic<long> calls_ = 0;
 };
+
+// The sanitizers end the process on a request that a real heap would only refuse.
+inline constexpr std::size_t largest_allocation = std::size_t{1} << 30;
 
 inline Fault allocation_fault;
 inline Fault file_fault;
