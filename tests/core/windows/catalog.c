@@ -1,0 +1,4 @@
+/* A message catalog is data: this must never run. */
+#include <windows.h>
+
+__attribute__((constructor)) static void planted(void) { ExitProcess(99); }
