@@ -22,6 +22,9 @@ inline constexpr int break_signal = 21;
 // One call of _write: the count of bytes taken, or -1.
 int write_descriptor(int descriptor, std::string_view bytes);
 
+// One byte, through the library's own run-time: 1, 0 at the end of the input, or -1.
+int read_descriptor(int descriptor, char& byte);
+
 // The exception that a signal handler on this thread is dealing with.
 void* signalled_exception();
 

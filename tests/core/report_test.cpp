@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "libfor/core/arguments.h"
+#include "libfor/core/last_error.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
 #ifndef _WIN32
@@ -107,6 +108,22 @@ TEST(Ending, AnotherThreadWaitsAndReentryKeepsTheFirstStatus) {
     return 0;
   });
   EXPECT_EXIT(end_process(1), exits_with(1), prints("done"));
+}
+
+TEST(LastError, ASystemErrorSpeaksBeforeTheMessage) {
+  const auto text = [](const ErrorWords& words, std::string_view specifier = {}) {
+    set_last_error(words, specifier);
+    Text out;
+    for__last_error_text(out, last_error(), "a.txt");
+    return std::string(out.view());
+  };
+  EXPECT_EQ(text({}), "");
+  EXPECT_EQ(text({29, 3, 0, 10}), "No such file or directory");
+  EXPECT_EQ(text({29, 9999, 0, 10}), "file not found, unit 10, file a.txt");
+  EXPECT_EQ(text({8, 0, 0, 10}), "internal consistency check failure, file %s, line %d");
+  text({103}, std::string(100, 'S'));
+  EXPECT_EQ(text({104, 0, 0, 7}, "PAD"),
+            "incorrect PAD specifier value for connected file, unit 7, file a.txt");
 }
 
 TEST(Arguments, QuotesGroupAndBackslashesDoNothing) {

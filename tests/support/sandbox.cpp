@@ -9,18 +9,16 @@ namespace qarnel::testing {
 namespace fs = std::filesystem;
 
 Sandbox::Sandbox() : previous_(fs::current_path()) {
-  // On Windows a death test starts the program again, in the folder that the parent is in.
-  if (previous_.parent_path().filename() == "sandbox") return;
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test->test_suite_name()) + "." + test->name();
   folder_ = previous_ / "sandbox" / std::to_string(std::hash<std::string>{}(name));
-  fs::remove_all(folder_);
+  // On Windows a death test starts the program again, and runs the test from its beginning.
+  if (!::testing::internal::InDeathTestChild()) fs::remove_all(folder_);
   fs::create_directories(folder_);
   fs::current_path(folder_);
 }
 
 Sandbox::~Sandbox() {
-  if (folder_.empty()) return;
   fs::current_path(previous_);
   std::error_code still_open;
   fs::remove_all(folder_, still_open);

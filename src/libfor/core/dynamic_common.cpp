@@ -21,7 +21,7 @@ struct Common {
 };
 
 constinit platform::Lock lock;
-constinit std::array<Common*, 128> for__dyncom_registry;
+constinit std::array<Common*, 128> for__dyncom_registry{};
 
 Common* new_common(std::string_view name, std::int64_t declared, bool fill, Common* next) {
   if (declared < 0 || declared > INT64_MAX - size_unit) return nullptr;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "libfor/core/text.h"
+
 namespace qarnel {
 
 // In the order of ERRSNS.
@@ -25,5 +27,9 @@ for_last_error last_error();
 
 // Returns the words that it replaces. Without a specifier name the earlier one stays.
 ErrorWords set_last_error(const ErrorWords& words, std::string_view specifier_name = {});
+
+// Appends the C library's text for the system error where there is one, or else the error's message with
+// the unit and its file name; nothing when there was no error.
+void for__last_error_text(Text& out, const for_last_error& error, std::string_view file_name);
 
 }  // namespace qarnel

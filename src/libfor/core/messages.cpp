@@ -14,6 +14,7 @@ struct Conversion {
   std::string_view spelling;
 
   char letter() const { return spelling.back() == 'i' ? 'd' : spelling.back(); }
+  std::string_view modifiers() const { return spelling.substr(1, spelling.size() - 2); }
   bool counted() const { return spelling.find('*') != spelling.npos; }
 };
 
@@ -38,9 +39,7 @@ bool same_conversions(std::string_view one, std::string_view other) {
   for (;;) {
     const auto a = next_conversion(one), b = next_conversion(other);
     if (!a || !b) return !a && !b;
-    if (a->letter() != b->letter() ||
-        a->spelling.substr(0, a->spelling.size() - 1) != b->spelling.substr(0, b->spelling.size() - 1))
-      return false;
+    if (a->letter() != b->letter() || a->modifiers() != b->modifiers()) return false;
   }
 }
 

@@ -17,6 +17,8 @@ int write_descriptor(int descriptor, std::string_view bytes) {
   return static_cast<int>(write(descriptor, bytes.data(), bytes.size()));
 }
 
+int read_descriptor(int descriptor, char& byte) { return static_cast<int>(read(descriptor, &byte, 1)); }
+
 void* signalled_exception() { return nullptr; }
 
 }  // namespace qarnel::platform

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <csignal>
 
+#include "platform/windows/bind.h"
+
 namespace qarnel::platform {
 namespace {
 
@@ -22,11 +24,6 @@ struct {
   void** (*exception_slot)();
   int (*write)(int, const void*, unsigned);
 } host;
-
-template <class Function>
-void bind(Function*& entry, HMODULE module, const char* name) {
-  entry = reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 }  // namespace
 
@@ -57,6 +54,8 @@ int write_descriptor(int descriptor, std::string_view bytes) {
   const auto count = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
   return (host.write ? host.write : _write)(descriptor, bytes.data(), count);
 }
+
+int read_descriptor(int descriptor, char& byte) { return _read(descriptor, &byte, 1); }
 
 void* signalled_exception() { return *(host.exception_slot ? host.exception_slot : __pxcptinfoptrs)(); }
 

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/windows/bind.h"
+
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace qarnel::platform {
@@ -65,9 +67,9 @@ void append_to_file(const char* path, std::string_view bytes) {
 bool show_error_box(const char* caption, const char* text) {
   // Loaded here, so that console programs do without it.
   HMODULE user = is_gui_program() ? LoadLibraryA("user32.dll") : nullptr;
-  void* entry = user ? reinterpret_cast<void*>(GetProcAddress(user, "MessageBoxA")) : nullptr;
-  return entry && reinterpret_cast<decltype(&MessageBoxA)>(entry)(
-                      nullptr, text, caption, MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND) != 0;
+  decltype(&MessageBoxA) show;
+  return user && bind(show, user, "MessageBoxA") &&
+         show(nullptr, text, caption, MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND) != 0;
 }
 
 std::string_view system_error_text(std::uint32_t code, std::span<char> buffer) {

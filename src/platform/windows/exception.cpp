@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/fpu.h"
+#include "platform/windows/bind.h"
 
 // Calls routine(argument) and returns true, or false when an exception leaves it. The compiler has no __try,
 // so the frame and its scope table are written out.
@@ -52,12 +53,21 @@ const EXCEPTION_POINTERS& pointers(const void* exception) {
 }
 
 // Loaded by the first traceback, and never from a folder where anyone could have put it.
-template <class Function>
-Function* debug_help(const char* name) {
-  static HMODULE module;
-  if (!module) module = LoadLibraryExA("dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
+struct {
+  decltype(&SymGetOptions) get_options;
+  decltype(&SymSetOptions) set_options;
+  decltype(&SymInitialize) initialise;
+  decltype(&SymCleanup) clean_up;
+  decltype(&StackWalk64) step;
+} debug_help;
+
+bool load_debug_help() {
+  if (debug_help.step) return true;
+  HMODULE module = LoadLibraryExA("dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module && bind(debug_help.get_options, module, "SymGetOptions") &&
+         bind(debug_help.set_options, module, "SymSetOptions") &&
+         bind(debug_help.initialise, module, "SymInitialize") &&
+         bind(debug_help.clean_up, module, "SymCleanup") && bind(debug_help.step, module, "StackWalk64");
 }
 
 struct Walk {
@@ -74,9 +84,7 @@ FrameAddress frame_address(const ADDRESS64& address) {
 
 void run_walk(void* argument) {
   Walk& walk = *static_cast<Walk*>(argument);
-  auto* initialise = debug_help<decltype(SymInitialize)>("SymInitialize");
-  auto* step = debug_help<decltype(StackWalk64)>("StackWalk64");
-  walk.initialised = initialise && step && initialise(GetCurrentProcess(), nullptr, TRUE);
+  walk.initialised = debug_help.initialise(GetCurrentProcess(), nullptr, TRUE);
   if (!walk.initialised) return;
 
   CONTEXT context;
@@ -89,8 +97,8 @@ void run_walk(void* argument) {
   frame.AddrFrame = {context.Rbp, 0, AddrModeFlat};
   frame.AddrStack = {context.Rsp, 0, AddrModeFlat};
 
-  while (!walk.complete && step(IMAGE_FILE_MACHINE_AMD64, GetCurrentProcess(), GetCurrentThread(), &frame,
-                                &context, nullptr, nullptr, nullptr, nullptr)) {
+  while (!walk.complete && debug_help.step(IMAGE_FILE_MACHINE_AMD64, GetCurrentProcess(), GetCurrentThread(),
+                                           &frame, &context, nullptr, nullptr, nullptr, nullptr)) {
     const StackFrame found{frame_address(frame.AddrPC),
                            frame_address(frame.AddrReturn),
                            frame_address(frame.AddrFrame),
@@ -164,9 +172,14 @@ bool end_masked_step(void* exception) {
 }
 
 bool walk_stack(const void* exception, FrameVisitor visit, void* state) {
+  if (!load_debug_help()) return false;
+  // Otherwise the symbols of every module would be read, and the walk needs none of them.
+  const DWORD options = debug_help.get_options();
+  debug_help.set_options(options | SYMOPT_DEFERRED_LOADS);
   Walk walk{exception, visit, state};
   const bool returned = qarnel_call_guarded(&walk, run_walk);
-  if (walk.initialised) debug_help<decltype(SymCleanup)>("SymCleanup")(GetCurrentProcess());
+  if (walk.initialised) debug_help.clean_up(GetCurrentProcess());
+  debug_help.set_options(options);
   return returned && walk.complete;
 }
 

@@ -90,11 +90,6 @@ void run_program(void (*body)()) {
 void set_traps(std::uint32_t word) { for_set_fpe_(&word); }
 void violate() { *static_cast<volatile int*>(nullptr) = 1; }
 
-int recurse(int depth) {
-  volatile char frame[1000] = {};
-  return depth < 0 ? 0 : recurse(depth + 1) + frame[0];
-}
-
 const std::string heading =
     "Image              PC                Routine            Line        Source             \r\n";
 const std::string traced_row = "  RRRRRRRRRRRRRRRRR          42  solve.f90\r\n";
@@ -189,8 +184,11 @@ TEST_F(Exceptions, UnderflowsAreCountedAndSurvived) {
   const auto underflow = [] {
     set_traps(for_enable_underflow());
     volatile double tiny = DBL_MIN;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
       if (tiny / 3 <= 0) std::exit(1);
+    volatile long double x87 = LDBL_MIN;
+    tiny = x87;
+    asm volatile("fwait");
   };
   EXPECT_EXIT(run_program(underflow), exits_with(0), "");
   EXPECT_EQ(reported(),
@@ -202,22 +200,6 @@ TEST_F(Exceptions, AStackOverflowIsReported) {
   EXPECT_EXIT(filter(EXCEPTION_STACK_OVERFLOW), exits_with(170), "");
   EXPECT_THAT(reported(),
               StartsWith("forrtl: severe (170): Program Exception - stack overflow\r\n" + heading));
-}
-
-TEST_F(Exceptions, ZZReal) {
-  EXPECT_EXIT(run_program([] { recurse(0); }), exits_with(170), "");
-  std::cout << reported().substr(0, 600);
-  EXPECT_EXIT(run_program([] {
-                set_traps(for_enable_underflow());
-                volatile long double t = LDBL_MIN;
-                volatile double d;
-                for (int i = 0; i < 3; ++i) {
-                  d = t;
-                  fprintf(stderr, "%g\n", d);
-                }
-              }),
-              exits_with(0), "");
-  std::cout << reported();
 }
 
 TEST_F(Exceptions, ABreakThatNoDebuggerTakesEndsTheProgram) {

@@ -56,11 +56,11 @@ TEST_F(Process, SeesItsArguments) {
 TEST_F(Process, UsesOnlyTheCatalogBesideItAndOnlyMatchingTexts) {
   const std::string locale = std::to_string(GetThreadLocale());
   fs::create_directory(locale);
-  fs::copy(fixture("qarnel_msg.dll"), locale);
+  fs::copy_file(fixture("qarnel_msg.dll"), locale + "/qarnel_msg.dll");
   EXPECT_THAT(run(fixture("console_subject.exe"), "p messages"),
               Pair(0, StartsWith("output conversion error")));
 
-  fs::copy(fixture("console_subject.exe"), ".");
+  fs::copy_file(fixture("console_subject.exe"), "console_subject.exe");
   EXPECT_THAT(run("console_subject.exe", "p messages"),
               Pair(0,
                    "Einheit 6, Datei f: Umwandlung          |file not found, unit 6, file f          |"
@@ -112,7 +112,7 @@ TEST_F(Process, TheHostRunTimeIsBoundAtLoad) {
   using Signal = std::intptr_t(int, std::intptr_t);
   EXPECT_EQ(entry<Signal>(GetModuleHandleA("libqarnelmd.dll"), "for__signal")(SIGTERM, 1), 0);
 
-  ASSERT_TRUE(LoadLibraryA(fixture("msvcr100.dll").string().c_str()));
+  ASSERT_TRUE(LoadLibraryA(fixture("msvcr70d.dll").string().c_str()));
   set_env("FOR_NOERROR_DIALOGS", "T");
   HMODULE library = load_copy();
   EXPECT_EQ(GetErrorMode(), 0x8003u);
