@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include "libfor/core/environment.h"
 #include "platform/process.h"
@@ -22,18 +23,19 @@ constinit struct {
   std::int32_t status = 0;
 } ending;
 
-// False when an ending was under way; `status` is then its status.
-bool claim_ending(std::int32_t& status) {
+// What the calling thread found: the thread that had begun to end the process, if any, and its status.
+struct Earlier {
+  platform::ThreadId thread;
+  std::int32_t status;
+};
+
+Earlier claim_ending(std::int32_t status) {
   const platform::ThreadId self = platform::current_thread();
   platform::Guard guard(ending.lock);
-  while (ending.thread != 0 && ending.thread != self &&
-         ending.cancelled.wait_for(ending.lock, longest_wait_ms)) {
-  }
-  const bool first = ending.thread == 0;
-  if (first) ending.status = status;
-  ending.thread = self;
-  status = ending.status;
-  return first;
+  while (ending.thread != 0 && ending.thread != self)
+    if (!ending.cancelled.wait_for(ending.lock, longest_wait_ms)) break;
+  if (ending.thread == 0) ending.status = status;
+  return {std::exchange(ending.thread, self), ending.status};
 }
 
 void run_down(std::int32_t status) {
@@ -74,7 +76,9 @@ void end_after_traceback(std::int32_t status) {
 }
 
 void begin_ending(std::int32_t status) {
-  if (!claim_ending(status)) std::exit(status);
+  const Earlier earlier = claim_ending(status);
+  if (earlier.thread == platform::current_thread()) std::exit(earlier.status);
+  if (earlier.thread != 0) end_process(earlier.status);
 }
 
 void cancel_ending() {
