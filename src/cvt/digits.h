@@ -53,27 +53,35 @@ constexpr std::uint64_t in_every_byte(std::uint8_t byte) {
   return byte * std::uint64_t{0x0101'0101'0101'0101};
 }
 
-// Writes a value below 10^8 with leading zeros. Each line halves every lane of the word at once: 10486 and
-// 103 are the reciprocals of 100 and 10, close enough for what a lane can hold.
-inline void write_eight_digits(char* to, std::uint64_t value) {
-  const std::uint64_t fours = value / 10'000 | value % 10'000 << 32;
+// The text of a value below 10^8, with leading zeros. Each step halves every lane of the word at once:
+// 10486 and 103 are the reciprocals of 100 and 10, close enough for what a lane can hold.
+constexpr std::uint64_t eight_digits(std::uint32_t value) {
+  const std::uint64_t fours = value / 10'000 | std::uint64_t{value % 10'000} << 32;
   const std::uint64_t hundreds = (fours * 10'486 >> 20) & 0x0000'007F'0000'007F;
   const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
   const std::uint64_t tens = (twos * 103 >> 10) & 0x000F'000F'000F'000F;
-  const std::uint64_t text = tens | (twos - tens * 10) << 8 | in_every_byte('0');
-  std::memcpy(to, &text, sizeof text);
+  return tens | (twos - tens * 10) << 8 | in_every_byte('0');
 }
 
-// Writes at least `count` digits before `end`: the count is rounded up to 8, 16 or 24.
+inline void put_eight(char* to, std::uint64_t text) { std::memcpy(to, &text, sizeof text); }
+
+inline std::uint64_t get_eight(const char* from) {
+  std::uint64_t text = 0;
+  std::memcpy(&text, from, sizeof text);
+  return text;
+}
+
+// Writes a value of `count` digits before `end`, and leading zeros up to a multiple of eight.
 inline void write_digits_before(char* end, std::uint64_t value, int count) {
-  for (; count > 8; count -= 8, end -= 8, value /= ten_to_8) write_eight_digits(end - 8, value % ten_to_8);
-  write_eight_digits(end - 8, value);
+  for (; count > 8; count -= 8, end -= 8, value /= ten_to_8) {
+    put_eight(end - 8, eight_digits(value % ten_to_8));
+  }
+  put_eight(end - 8, eight_digits(static_cast<std::uint32_t>(value)));
 }
 
 // Fails unless all eight characters are decimal digits.
 inline bool read_eight_digits(const char* from, std::uint64_t& value) {
-  std::uint64_t text = 0;
-  std::memcpy(&text, from, sizeof text);
+  const std::uint64_t text = get_eight(from);
   const std::uint64_t ones = text - in_every_byte('0');
   if ((ones | (text + in_every_byte(0x7F - '9'))) & in_every_byte(0x80)) return false;
   const std::uint64_t twos = (ones * 10 + (ones >> 8)) & 0x00FF'00FF'00FF'00FF;

@@ -11,7 +11,7 @@ namespace {
 constexpr char no_sign = ' ';
 
 // The general layout: blanks, the sign, zeros up to `min_digits`, the digits.
-[[gnu::noinline]] Status lay_out(std::string_view digits, char sign, int min_digits, std::span<char> field) {
+Status lay_out(std::string_view digits, char sign, int min_digits, std::span<char> field) {
   if (field.empty()) return cvt_ok;
   const std::size_t shown = std::max<std::size_t>(digits.size(), std::max(min_digits, 0));
   if (shown + (sign != no_sign) > field.size()) return fill_with_stars(field);
@@ -22,24 +22,37 @@ constexpr char no_sign = ' ';
   return cvt_ok;
 }
 
-// An ordinary field is put together in a buffer with moves of one size, so that no branch depends on the
-// length or the sign of the value.
+[[gnu::noinline]] Status write_any_decimal(std::uint64_t value, char sign, int min_digits,
+                                           std::span<char> field) {
+  char buffer[24];
+  const int count = count_digits(value);
+  write_digits_before(std::end(buffer), value, count);
+  return lay_out({std::end(buffer) - count, std::end(buffer)}, sign, min_digits, field);
+}
+
+// An ordinary field is made in two registers, so that no branch depends on the length or the sign of the
+// value. A window on `mask` turns the unwanted zeros into blanks.
 [[gnu::always_inline]] inline Status write_decimal(std::uint64_t value, char sign, int min_digits,
                                                    std::span<char> field) {
-  constexpr int widest = 32;
-  char buffer[2 * widest];
-  char* const end = std::end(buffer);
-  const int count = count_digits(value);
-  const int shown = std::max(count, min_digits);
-  const std::size_t length = std::size_t{sign != no_sign} + shown;
-  if (length > field.size() || field.size() > widest) {
-    write_digits_before(end, value, count);
-    return lay_out({end - count, end}, sign, min_digits, field);
+  static constexpr std::array<char, 32> mask = [] {
+    std::array<char, 32> made{};
+    std::fill_n(made.begin(), 16, '0' ^ ' ');
+    return made;
+  }();
+  const std::size_t width = field.size(), shown = std::max(count_digits(value), min_digits);
+  if (shown >= width || width > 16) return write_any_decimal(value, sign, min_digits, field);
+
+  const std::uint64_t right = eight_digits(value % ten_to_8) ^ get_eight(&mask[shown + 8]);
+  if (width > 8) {
+    const std::uint64_t left =
+        eight_digits(static_cast<std::uint32_t>(value / ten_to_8)) ^ get_eight(&mask[shown]);
+    put_eight(field.data(), left >> 8 * (16 - width));
+    put_eight(&field[width - 8], right);
+  } else {
+    const auto text = std::bit_cast<std::array<char, 8>>(right);
+    copy(field.data(), &text[8 - width], width);
   }
-  write_digits_before(end, value, static_cast<int>(field.size()));
-  std::memset(end - shown - widest, ' ', widest);
-  end[-shown - 1] = sign;
-  copy(field.data(), end - field.size(), field.size());
+  field[width - shown - 1] = sign;
   return cvt_ok;
 }
 

@@ -23,7 +23,7 @@ class DigitText {
     }
     const Wide upper = decimal.digits / powers_of_ten[low_digits];
     write_digits_before(end, low_half(decimal.digits % powers_of_ten[low_digits]), low_digits);
-    write_eight_digits(end - low_digits - 8, low_half(upper % ten_to_8));
+    write_digits_before(end - low_digits, low_half(upper % ten_to_8), 8);
     write_digits_before(end - low_digits - 8, low_half(upper / ten_to_8), low_digits);
   }
 
