@@ -69,7 +69,7 @@ class Natural {
   }
 
  private:
-  // The longest number met is 128 bits times 5^5022, for 57 digits at the bottom of the quad range.
+  // The longest number met is 128 bits times 5^5023, for 57 digits at the bottom of the quad range.
   static constexpr int capacity = 192;
 
   constexpr std::uint64_t limb(int index) const { return index < size_ ? limbs_[index] : 0; }
