@@ -5,22 +5,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "qarnel/exceptions.h"
 #include "qarnel/real16.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* The exceptions. Their codes are also their trap bits in the word of for_set_fpe_. */
-enum {
-  for_ieee_underflow = 1,
-  for_ieee_overflow = 2,
-  for_ieee_divide_by_zero = 4,
-  for_ieee_invalid = 8,
-  for_ieee_inexact = 16
-};
-
-enum { for_ieee_nearest = 0, for_ieee_down = 1, for_ieee_up = 2, for_ieee_to_zero = 3 };
+enum { FOR_IEEE_NEAREST = 0, FOR_IEEE_DOWN = 1, FOR_IEEE_UP = 2, FOR_IEEE_TO_ZERO = 3 };
 
 typedef struct for_ieee_status {
   uint16_t x87_status;
@@ -31,11 +23,11 @@ typedef struct for_ieee_status {
 
 static_assert(sizeof(for_ieee_status) == 12 && offsetof(for_ieee_status, mxcsr) == 4, "status layout");
 
-/* These take one exception at a time: a sum of codes names none. */
+/* An exception is named by its FOR_FPE_TRAP_ bit. These take one at a time: a sum names none. */
 void __for_ieee_get_flag_(const int32_t* exception, int32_t* raised);
 void __for_ieee_set_flag_(const int32_t* exception, const int32_t* raised);
 
-/* These take any sum of codes. */
+/* These take any sum. */
 void __for_ieee_get_halting_mode_(const int32_t* exceptions, int32_t* halting);
 void __for_ieee_set_halting_mode_(const int32_t* exceptions, const int32_t* halting);
 

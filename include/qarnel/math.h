@@ -30,13 +30,28 @@ typedef for_real16* for_q_binary(for_real16* result, const for_real16* x, const 
 /* A final d says that angles are in degrees. int truncates and nint rounds halves away from zero; neither
    gives -0. dim and sign of REAL(4) and REAL(8) go by comparisons, so that -0 counts as positive; the
    REAL(16) sign goes by the sign bit. */
-for_r_unary for_r_acos_a, for_r_acosd_a, for_r_acosh_a, for_r_asin_a, for_r_asind_a, for_r_asinh_a, for_r_atan_a, for_r_atand_a, for_r_atanh_a, for_r_cbrt_a, for_r_cosd_a, for_r_erf_a, for_r_erfc_a, for_r_sind_a, for_r_tand_a, for_r_cosh_a, for_r_sinh_a, for_r_tanh_a, for_r_cos_a, for_r_exp_a, for_r_exp10_a, for_r_log_a, for_r_log10_a, for_r_sin_a, for_r_tan_a, for_r_besj0_a, for_r_besj1_a, for_r_besy0_a, for_r_besy1_a, for_r_cotan_a, for_r_cotand_a, for_r_sqrt_a, for_r_abs_a, for_r_fabs_a, for_r_int_a, for_r_nint_a;
+for_r_unary for_r_acos_a, for_r_acosd_a, for_r_acosh_a, for_r_asin_a, for_r_asind_a, for_r_asinh_a,
+    for_r_atan_a, for_r_atand_a, for_r_atanh_a, for_r_cbrt_a, for_r_cosd_a, for_r_erf_a, for_r_erfc_a,
+    for_r_sind_a, for_r_tand_a, for_r_cosh_a, for_r_sinh_a, for_r_tanh_a, for_r_cos_a, for_r_exp_a,
+    for_r_exp10_a, for_r_log_a, for_r_log10_a, for_r_sin_a, for_r_tan_a, for_r_besj0_a, for_r_besj1_a,
+    for_r_besy0_a, for_r_besy1_a, for_r_cotan_a, for_r_cotand_a, for_r_sqrt_a, for_r_abs_a, for_r_fabs_a,
+    for_r_int_a, for_r_nint_a;
 for_r_binary for_r_atan2_a, for_r_mod_a, for_r_pow_a, for_r_atan2d_a, for_r_dim_a, for_r_sign_a;
 
-for_d_unary for_d_acos_a, for_d_acosd_a, for_d_acosh_a, for_d_asin_a, for_d_asind_a, for_d_asinh_a, for_d_atan_a, for_d_atand_a, for_d_atanh_a, for_d_cbrt_a, for_d_cosd_a, for_d_erf_a, for_d_erfc_a, for_d_sind_a, for_d_tand_a, for_d_cosh_a, for_d_sinh_a, for_d_tanh_a, for_d_cos_a, for_d_exp_a, for_d_exp10_a, for_d_log_a, for_d_log10_a, for_d_sin_a, for_d_tan_a, for_d_besj0_a, for_d_besj1_a, for_d_besy0_a, for_d_besy1_a, for_d_cotan_a, for_d_cotand_a, for_d_sqrt_a, for_d_abs_a, for_d_fabs_a, for_d_int_a, for_d_nint_a;
+for_d_unary for_d_acos_a, for_d_acosd_a, for_d_acosh_a, for_d_asin_a, for_d_asind_a, for_d_asinh_a,
+    for_d_atan_a, for_d_atand_a, for_d_atanh_a, for_d_cbrt_a, for_d_cosd_a, for_d_erf_a, for_d_erfc_a,
+    for_d_sind_a, for_d_tand_a, for_d_cosh_a, for_d_sinh_a, for_d_tanh_a, for_d_cos_a, for_d_exp_a,
+    for_d_exp10_a, for_d_log_a, for_d_log10_a, for_d_sin_a, for_d_tan_a, for_d_besj0_a, for_d_besj1_a,
+    for_d_besy0_a, for_d_besy1_a, for_d_cotan_a, for_d_cotand_a, for_d_sqrt_a, for_d_abs_a, for_d_fabs_a,
+    for_d_int_a, for_d_nint_a;
 for_d_binary for_d_atan2_a, for_d_mod_a, for_d_pow_a, for_d_atan2d_a, for_d_dim_a, for_d_sign_a;
 
-for_q_unary for_q_acos_a, for_q_acosd_a, for_q_acosh_a, for_q_asin_a, for_q_asind_a, for_q_asinh_a, for_q_atan_a, for_q_atand_a, for_q_atanh_a, for_q_cbrt_a, for_q_cosd_a, for_q_erf_a, for_q_erfc_a, for_q_sind_a, for_q_tand_a, for_q_cosh_a, for_q_sinh_a, for_q_tanh_a, for_q_cos_a, for_q_exp_a, for_q_exp10_a, for_q_log_a, for_q_log10_a, for_q_sin_a, for_q_tan_a, for_q_sqrt_a, for_q_exp2_a, for_q_log2_a, for_q_ceil_a, for_q_floor_a, for_q_gamma_a, for_q_besj0_a, for_q_besj1_a, for_q_besy0_a, for_q_besy1_a, for_q_cotan_a, for_q_cotand_a, for_q_abs_a, for_q_fabs_a;
+for_q_unary for_q_acos_a, for_q_acosd_a, for_q_acosh_a, for_q_asin_a, for_q_asind_a, for_q_asinh_a,
+    for_q_atan_a, for_q_atand_a, for_q_atanh_a, for_q_cbrt_a, for_q_cosd_a, for_q_erf_a, for_q_erfc_a,
+    for_q_sind_a, for_q_tand_a, for_q_cosh_a, for_q_sinh_a, for_q_tanh_a, for_q_cos_a, for_q_exp_a,
+    for_q_exp10_a, for_q_log_a, for_q_log10_a, for_q_sin_a, for_q_tan_a, for_q_sqrt_a, for_q_exp2_a,
+    for_q_log2_a, for_q_ceil_a, for_q_floor_a, for_q_gamma_a, for_q_besj0_a, for_q_besj1_a, for_q_besy0_a,
+    for_q_besy1_a, for_q_cotan_a, for_q_cotand_a, for_q_abs_a, for_q_fabs_a;
 for_q_binary for_q_atan2_a, for_q_mod_a, for_q_fmod_a, for_q_pow_a, for_q_atan2d_a, for_q_dim_a, for_q_sign_a;
 
 float for_r_int_v(float x);
@@ -58,9 +73,13 @@ double for_d_prod_a(const float* x, const float* y);
 for_real16* for_q_prod_a(for_real16* result, const double* x, const double* y);
 
 /* Only the COMPLEX(32) conjugate turns an imaginary +0 into -0. */
-for_c_unary for_c_cos_a, for_c_exp_a, for_c_exp10_a, for_c_log_a, for_c_log10_a, for_c_sin_a, for_c_tan_a, for_c_sqrt_a, for_c_conjg_a;
-for_cd_unary for_cd_cos_a, for_cd_exp_a, for_cd_exp10_a, for_cd_log_a, for_cd_log10_a, for_cd_sin_a, for_cd_tan_a, for_cd_sqrt_a, for_cd_conjg_a, for_cd_cos_v, for_cd_exp_v;
-for_cq_unary for_cq_cosh_a, for_cq_sinh_a, for_cq_tanh_a, for_cq_cos_a, for_cq_exp_a, for_cq_exp10_a, for_cq_log_a, for_cq_log10_a, for_cq_sin_a, for_cq_tan_a, for_cq_sqrt_a, for_cq_abs_a, for_cq_conjg_a, for_cq_conjg_v;
+for_c_unary for_c_cos_a, for_c_exp_a, for_c_exp10_a, for_c_log_a, for_c_log10_a, for_c_sin_a, for_c_tan_a,
+    for_c_sqrt_a, for_c_conjg_a;
+for_cd_unary for_cd_cos_a, for_cd_exp_a, for_cd_exp10_a, for_cd_log_a, for_cd_log10_a, for_cd_sin_a,
+    for_cd_tan_a, for_cd_sqrt_a, for_cd_conjg_a, for_cd_cos_v, for_cd_exp_v;
+for_cq_unary for_cq_cosh_a, for_cq_sinh_a, for_cq_tanh_a, for_cq_cos_a, for_cq_exp_a, for_cq_exp10_a,
+    for_cq_log_a, for_cq_log10_a, for_cq_sin_a, for_cq_tan_a, for_cq_sqrt_a, for_cq_abs_a, for_cq_conjg_a,
+    for_cq_conjg_v;
 for_complex8 for_c_cos_v(for_complex8 z);
 for_complex8 for_c_exp_v(for_complex8 z);
 for_complex32* for_cq_pow_a(for_complex32* result, const for_complex32* z, const for_complex32* w);

@@ -12,16 +12,16 @@ extern "C" {
 
 /* The results of FP_CLASS. */
 enum {
-  for_signalling_nan = 0,
-  for_quiet_nan = 1,
-  for_positive_infinity = 2,
-  for_negative_infinity = 3,
-  for_positive_normal = 4,
-  for_negative_normal = 5,
-  for_positive_denormal = 6,
-  for_negative_denormal = 7,
-  for_positive_zero = 8,
-  for_negative_zero = 9
+  FOR_CLASS_SIGNALLING_NAN = 0,
+  FOR_CLASS_QUIET_NAN = 1,
+  FOR_CLASS_POSITIVE_INFINITY = 2,
+  FOR_CLASS_NEGATIVE_INFINITY = 3,
+  FOR_CLASS_POSITIVE_NORMAL = 4,
+  FOR_CLASS_NEGATIVE_NORMAL = 5,
+  FOR_CLASS_POSITIVE_DENORMAL = 6,
+  FOR_CLASS_NEGATIVE_DENORMAL = 7,
+  FOR_CLASS_POSITIVE_ZERO = 8,
+  FOR_CLASS_NEGATIVE_ZERO = 9
 };
 
 int32_t for_fp_class_s_(const float* x);

@@ -6,7 +6,6 @@
 
 #include "libfor/core/environment.h"
 #include "platform/fpu.h"
-#include "qarnel/exceptions.h"
 #include "quon/quon.h"
 
 using namespace qarnel;
@@ -22,11 +21,11 @@ bool is_true(int32_t logical) { return (logical & 1) != 0; }
 
 int32_t mask_of(int32_t exception) {
   switch (exception) {
-    case for_ieee_underflow: return underflow;
-    case for_ieee_overflow: return overflow;
-    case for_ieee_divide_by_zero: return divide_by_zero;
-    case for_ieee_invalid: return invalid;
-    case for_ieee_inexact: return inexact;
+    case FOR_FPE_TRAP_UNDERFLOW: return underflow;
+    case FOR_FPE_TRAP_OVERFLOW: return overflow;
+    case FOR_FPE_TRAP_DIVIDE_BY_ZERO: return divide_by_zero;
+    case FOR_FPE_TRAP_INVALID: return invalid;
+    case FOR_FPE_TRAP_INEXACT: return inexact;
     default: return 0;
   }
 }
@@ -75,11 +74,12 @@ void __for_ieee_get_rounding_mode_(int32_t* mode) {
 }
 
 void __for_ieee_set_rounding_mode_(const int32_t* mode) {
-  if (*mode >= for_ieee_nearest && *mode <= for_ieee_to_zero) quon_fesetround(rounding_modes[*mode]);
+  if (*mode >= FOR_IEEE_NEAREST && *mode <= FOR_IEEE_TO_ZERO) quon_fesetround(rounding_modes[*mode]);
 }
 
 void __for_ieee_get_status_(for_ieee_status* status) {
-  *status = {platform::read_x87_status(), platform::read_x87_control(), platform::read_mxcsr(), for_get_fpe_()};
+  *status = {platform::read_x87_status(), platform::read_x87_control(), platform::read_mxcsr(),
+             for_get_fpe_()};
 }
 
 void __for_ieee_set_status_(const for_ieee_status* status) { load(*status, 0); }
@@ -97,7 +97,9 @@ void __for_ieee_restore_env_(const for_ieee_status* status) {
 
 float __for_ieee_next_after_k4_(const float* x, const float* y) { return quon_nextafterf(*x, *y); }
 double __for_ieee_next_after_k8_(const double* x, const double* y) { return quon_nextafter(*x, *y); }
-for_real16 __for_ieee_next_after_k16_(const for_real16* x, const for_real16* y) { return quon_nextafterq(*x, *y); }
+for_real16 __for_ieee_next_after_k16_(const for_real16* x, const for_real16* y) {
+  return quon_nextafterq(*x, *y);
+}
 
 float __for_ieee_rem_k4_(const float* x, const float* y) { return quon_remainderf(*x, *y); }
 double __for_ieee_rem_k8_(const double* x, const double* y) { return quon_remainder(*x, *y); }

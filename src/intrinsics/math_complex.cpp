@@ -59,9 +59,13 @@ STORES_1(for_complex32, for_cq_conjg_a, conjugate)
 STORES_1(for_complex32, for_cq_conjg_v, conjugate)
 STORES_2(for_complex32, for_cq_pow_a, quon_cpowq)
 
-for_complex32* for_cq_kpow_av(for_complex32* result, const for_complex32* z, int64_t n) { return store(result, quon_cpowq(*z, {pack(n), pack(0)})); }
+for_complex32* for_cq_kpow_av(for_complex32* result, const for_complex32* z, int64_t n) {
+  return store(result, quon_cpowq(*z, {pack(n), pack(0)}));
+}
 
-for_complex32* for_cq_ipow_av(for_complex32* result, const for_complex32* z, int32_t n) { return for_cq_kpow_av(result, z, n); }
+for_complex32* for_cq_ipow_av(for_complex32* result, const for_complex32* z, int32_t n) {
+  return for_cq_kpow_av(result, z, n);
+}
 
 float for_r_cabs_a(const for_complex8* z) { return quon_cabsf(*z); }
 float for_r_creal_a(const for_complex8* z) { return z->re; }
@@ -74,7 +78,9 @@ double for_d_creal_a(const for_complex16* z) { return z->re; }
 double for_d_creal_v(const for_complex16* z) { return z->re; }
 double for_d_cdimag_a(const for_complex16* z) { return z->im; }
 
-for_real16* for_q_cqabs_a(for_real16* result, const for_complex32* z) { return store(result, quon_cabsq(*z)); }
+for_real16* for_q_cqabs_a(for_real16* result, const for_complex32* z) {
+  return store(result, quon_cabsq(*z));
+}
 for_real16* for_q_cqreal_a(for_real16* result, const for_complex32* z) { return store(result, z->re); }
 for_real16* for_q_cqreal_v(for_real16* result, const for_complex32* z) { return store(result, z->re); }
 for_real16* for_q_cqimag_a(for_real16* result, const for_complex32* z) { return store(result, z->im); }

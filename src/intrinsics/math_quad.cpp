@@ -14,7 +14,9 @@ for_real16 positive_difference(for_real16 x, for_real16 y) {
   return pack(unpack(x) < unpack(y) ? 0 : unpack(x) - unpack(y));
 }
 
-for_real16 transfer_sign(for_real16 a, for_real16 b) { return pack(__builtin_copysignf128(unpack(a), unpack(b))); }
+for_real16 transfer_sign(for_real16 a, for_real16 b) {
+  return pack(__builtin_copysignf128(unpack(a), unpack(b)));
+}
 
 for_real16 whole_power(for_real16 x, int64_t n) {
   return std::in_range<int32_t>(n) ? quon_powiq(x, static_cast<int32_t>(n)) : quon_powq(x, pack(n));
@@ -69,18 +71,30 @@ STORES_2(for_real16, for_q_atan2d_a, quon_atand2q)
 STORES_2(for_real16, for_q_dim_a, positive_difference)
 STORES_2(for_real16, for_q_sign_a, transfer_sign)
 
-for_real16* for_q_prod_a(for_real16* result, const double* x, const double* y) { return store(result, pack(Quad{*x} * Quad{*y})); }
+for_real16* for_q_prod_a(for_real16* result, const double* x, const double* y) {
+  return store(result, pack(Quad{*x} * Quad{*y}));
+}
 
-for_real16* for_q_frexp_a(for_real16* fraction, const for_real16* x, int32_t* exponent) { return store(fraction, quon_frexpq(*x, exponent)); }
+for_real16* for_q_frexp_a(for_real16* fraction, const for_real16* x, int32_t* exponent) {
+  return store(fraction, quon_frexpq(*x, exponent));
+}
 
 // Both forms of a function of a REAL(16) and an integer.
-#define INTEGER_SECOND(Integer, name_a, name_av, function) \
-  for_real16* name_av(for_real16* result, const for_real16* x, Integer n) { return store(result, function(*x, n)); } \
-  for_real16* name_a(for_real16* result, const for_real16* x, const Integer* n) { return name_av(result, x, *n); }
+#define INTEGER_SECOND(Integer, name_a, name_av, function)                        \
+  for_real16* name_av(for_real16* result, const for_real16* x, Integer n) {       \
+    return store(result, function(*x, n));                                        \
+  }                                                                               \
+  for_real16* name_a(for_real16* result, const for_real16* x, const Integer* n) { \
+    return name_av(result, x, *n);                                                \
+  }
 
-#define INTEGER_FIRST(name_a, name_av, function) \
-  for_real16* name_av(for_real16* result, int32_t n, const for_real16* x) { return store(result, function(n, *x)); } \
-  for_real16* name_a(for_real16* result, const int32_t* n, const for_real16* x) { return name_av(result, *n, x); }
+#define INTEGER_FIRST(name_a, name_av, function)                                  \
+  for_real16* name_av(for_real16* result, int32_t n, const for_real16* x) {       \
+    return store(result, function(n, *x));                                        \
+  }                                                                               \
+  for_real16* name_a(for_real16* result, const int32_t* n, const for_real16* x) { \
+    return name_av(result, *n, x);                                                \
+  }
 
 INTEGER_SECOND(int32_t, for_q_ldexp_a, for_q_ldexp_av, quon_ldexpq)
 INTEGER_SECOND(int32_t, for_q_ipow_a, for_q_ipow_av, quon_powiq)

@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "intrinsics/array_walk.h"
-#include "intrinsics/quad.h"
 #include "libfor/core/unaligned.h"
 #include "qarnel/memory.h"
+#include "quon/quad.h"
 
 using namespace qarnel;
 

@@ -7,8 +7,8 @@
 #include <bit>
 #include <ctime>
 
-#include "intrinsics/quad.h"
 #include "libfor/core/unaligned.h"
+#include "quon/quad.h"
 
 using namespace qarnel;
 

@@ -17,7 +17,8 @@ struct Fields {
                                   std::conditional_t<sizeof(Real) == 8, uint64_t, unsigned __int128>>;
   static constexpr int fraction_bits = sizeof(Real) == 4 ? 23 : sizeof(Real) == 8 ? 52 : 112;
   static constexpr int sign_place = 8 * sizeof(Real) - 1;
-  static constexpr int special = (1 << (sign_place - fraction_bits)) - 1;  // the exponent of infinities and NaNs
+  static constexpr int special =
+      (1 << (sign_place - fraction_bits)) - 1;  // the exponent of infinities and NaNs
   static constexpr int bias = special / 2;
   static constexpr Word leading_one = Word{1} << fraction_bits;
 
@@ -27,11 +28,13 @@ struct Fields {
 
   static Fields of(const Real& x) {
     const auto word = std::bit_cast<Word>(x);
-    return {(word >> sign_place) != 0, static_cast<int>(word >> fraction_bits) & special, word & (leading_one - 1)};
+    return {(word >> sign_place) != 0, static_cast<int>(word >> fraction_bits) & special,
+            word & (leading_one - 1)};
   }
 
   Real value() const {
-    return std::bit_cast<Real>(Word{negative} << sign_place | static_cast<Word>(exponent) << fraction_bits | fraction);
+    return std::bit_cast<Real>(Word{negative} << sign_place | static_cast<Word>(exponent) << fraction_bits |
+                               fraction);
   }
 
   bool is_zero() const { return exponent == 0 && fraction == 0; }
@@ -48,11 +51,11 @@ struct Fields {
 template <class Real>
 int32_t classify(const Real& x) {
   const auto f = Fields<Real>::of(x);
-  if (f.is_zero()) return f.negative ? for_negative_zero : for_positive_zero;
-  if (f.exponent == 0) return f.negative ? for_negative_denormal : for_positive_denormal;
-  if (f.exponent != f.special) return f.negative ? for_negative_normal : for_positive_normal;
-  if (f.fraction == 0) return f.negative ? for_negative_infinity : for_positive_infinity;
-  return f.fraction >= f.leading_one / 2 ? for_quiet_nan : for_signalling_nan;
+  if (f.is_zero()) return f.negative ? FOR_CLASS_NEGATIVE_ZERO : FOR_CLASS_POSITIVE_ZERO;
+  if (f.exponent == 0) return f.negative ? FOR_CLASS_NEGATIVE_DENORMAL : FOR_CLASS_POSITIVE_DENORMAL;
+  if (f.exponent != f.special) return f.negative ? FOR_CLASS_NEGATIVE_NORMAL : FOR_CLASS_POSITIVE_NORMAL;
+  if (f.fraction == 0) return f.negative ? FOR_CLASS_NEGATIVE_INFINITY : FOR_CLASS_POSITIVE_INFINITY;
+  return f.fraction >= f.leading_one / 2 ? FOR_CLASS_QUIET_NAN : FOR_CLASS_SIGNALLING_NAN;
 }
 
 template <class Real>

@@ -5,39 +5,13 @@
 #include <limits>
 
 #include "quon/quon.h"
+#include "quon/registers.h"
 
 namespace qarnel::quon {
 namespace {
 
 constexpr std::int32_t all_exceptions = invalid | divide_by_zero | overflow | underflow | inexact;
 constexpr std::int32_t rounding_field = toward_zero;
-
-// How far above their place in the x87 control word MXCSR keeps these fields.
-constexpr int sse_masks_shift = 7, sse_rounding_shift = 3;
-
-struct X87Environment {
-  std::uint32_t control, status, rest[5];
-};
-
-std::int32_t x87_flags() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=am"(status));
-  return status & all_exceptions;
-}
-
-void clear_x87_flags(std::int32_t exceptions) {
-  X87Environment environment;
-  asm volatile("fnstenv %0" : "=m"(environment));
-  environment.status &= ~exceptions;
-  asm volatile("fldenv %0" : : "m"(environment));
-}
-
-void set_x87_rounding(std::int32_t mode) {
-  std::uint16_t control;
-  asm volatile("fnstcw %0" : "=m"(control));
-  control = static_cast<std::uint16_t>((control & ~rounding_field) | mode);
-  asm volatile("fldcw %0" : : "m"(control));
-}
 
 struct Division {
   std::int32_t raises;
@@ -54,13 +28,13 @@ constexpr Division divisions[] = {{invalid, 0, 0},
 }  // namespace
 
 std::int32_t quon_fetestexcept(std::int32_t exceptions) {
-  return (static_cast<std::int32_t>(_mm_getcsr()) | x87_flags()) & exceptions & all_exceptions;
+  return static_cast<std::int32_t>(_mm_getcsr() | x87_flags()) & exceptions & all_exceptions;
 }
 
 std::int32_t quon_feclearexcept(std::int32_t exceptions) {
-  exceptions &= all_exceptions;
-  if ((x87_flags() & exceptions) != 0) clear_x87_flags(exceptions);
-  _mm_setcsr(_mm_getcsr() & ~exceptions);
+  // The x87 flags can only be cleared together, so those that are to stay move over.
+  _mm_setcsr((_mm_getcsr() | x87_flags()) & ~(exceptions & all_exceptions));
+  clear_x87_flags();
   return 0;
 }
 
@@ -82,7 +56,7 @@ std::int32_t quon_fegetround() {
 
 std::int32_t quon_fesetround(std::int32_t mode) {
   if ((mode & ~rounding_field) != 0) return -1;
-  set_x87_rounding(mode);
+  set_x87_control((x87_control() & ~rounding_field) | mode);
   _mm_setcsr((_mm_getcsr() & ~(rounding_field << sse_rounding_shift)) | mode << sse_rounding_shift);
   return 0;
 }

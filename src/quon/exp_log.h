@@ -55,6 +55,15 @@ inline Pair exp_pair(double x) {
   return times_power_of_two(result.fraction, power_of_two(result.exponent));
 }
 
+// Up to here a difference of exponentials would cancel too far.
+constexpr double sinh_series_limit = 0.25;
+
+inline Pair small_sinh(double x) {
+  const double tail = polynomial(x * x, one_over<6>, one_over<120>, one_over<5040>, one_over<362880>,
+                                 one_over<39916800>, one_over<6227020800>);
+  return ordered_sum(x, x * x * x * tail);
+}
+
 struct Hyperbolic {
   Pair sinh, cosh;
 };
@@ -62,10 +71,7 @@ struct Hyperbolic {
 // x is moderate and below exp_pair_limit.
 inline Hyperbolic hyperbolic(double x) {
   const Pair rising = times_power_of_two(exp_pair(x), 0.5), falling = times_power_of_two(exp_pair(-x), 0.5);
-  if (magnitude(x) > 0.25) return {rising - falling, rising + falling};
-  const double tail = polynomial(x * x, one_over<6>, one_over<120>, one_over<5040>, one_over<362880>,
-                                 one_over<39916800>, one_over<6227020800>);
-  return {ordered_sum(x, x * x * x * tail), rising + falling};
+  return {magnitude(x) <= sinh_series_limit ? small_sinh(x) : rising - falling, rising + falling};
 }
 
 // Significands are taken between sqrt(1/2) and sqrt(2), so that nothing cancels near 1, and each belongs

@@ -100,7 +100,8 @@ double quon_pow(double x, double y) {
 
 double quon_cbrt(double x) {
   constexpr Pair third = to_pair(Quad{1} / 3);
-  return is_positive_normal(magnitude(x)) ? signed_exp(log_pair(magnitude(x)) * third, x) : via_quad(cbrtq, x);
+  return is_positive_normal(magnitude(x)) ? signed_exp(log_pair(magnitude(x)) * third, x)
+                                          : via_quad(cbrtq, x);
 }
 
 double quon_sinh(double x) {
@@ -116,8 +117,12 @@ double quon_cosh(double x) {
 double quon_tanh(double x) {
   if (!is_moderate(x)) return via_quad(tanhq, x);
   if (magnitude(x) >= one_sided) return with_sign(1, x);
-  const auto [sinh, cosh] = hyperbolic(x);
-  return rounded(sinh / cosh);
+  if (magnitude(x) <= sinh_series_limit) {
+    const Pair sinh = small_sinh(x);
+    return rounded(sinh / square_root(sinh * sinh + Pair{1}));
+  }
+  const Pair growth = exp_pair(2 * x);
+  return rounded((growth - Pair{1}) / (growth + Pair{1}));
 }
 
 double quon_asinh(double x) {

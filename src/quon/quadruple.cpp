@@ -80,6 +80,8 @@ for_complex32 quon_csinhq(for_complex32 z) { return pack(csinhq(unpack(z))); }
 for_complex32 quon_csqrtq(for_complex32 z) { return pack(csqrtq(unpack(z))); }
 for_complex32 quon_ctanq(for_complex32 z) { return pack(ctanq(unpack(z))); }
 for_complex32 quon_ctanhq(for_complex32 z) { return pack(ctanhq(unpack(z))); }
-for_complex32 quon_cpowq(for_complex32 z, for_complex32 w) { return pack(complex_powq(unpack(z), unpack(w))); }
+for_complex32 quon_cpowq(for_complex32 z, for_complex32 w) {
+  return pack(complex_powq(unpack(z), unpack(w)));
+}
 
 }  // namespace qarnel::quon

@@ -1,0 +1,49 @@
+// The <fenv.h> that libquadmath is linked with inside the DLL. It changes the rounding mode for a while
+// and relies on these to put it back; MinGW's would leave the caller's SSE unit in the wrong mode.
+#include <xmmintrin.h>
+
+#include "quon/quon.h"
+#include "quon/registers.h"
+
+using namespace qarnel::quon;
+
+// Kept in the caller's fenv_t, which is larger.
+struct SavedEnvironment {
+  std::uint32_t x87_control;
+  std::uint32_t mxcsr;  // with the flags of both units
+};
+
+extern "C" {
+
+int fetestexcept(int exceptions) { return quon_fetestexcept(exceptions); }
+int feclearexcept(int exceptions) { return quon_feclearexcept(exceptions); }
+int feraiseexcept(int exceptions) { return quon_feraiseexcept(exceptions); }
+int fegetround() { return quon_fegetround(); }
+int fesetround(int mode) { return quon_fesetround(mode); }
+
+int fegetenv(SavedEnvironment* saved) {
+  *saved = {x87_control(), _mm_getcsr() | x87_flags()};
+  return 0;
+}
+
+int fesetenv(const SavedEnvironment* saved) {
+  clear_x87_flags();
+  set_x87_control(saved->x87_control);
+  _mm_setcsr(saved->mxcsr);
+  return 0;
+}
+
+int feholdexcept(SavedEnvironment* saved) {
+  fegetenv(saved);
+  const SavedEnvironment quiet = {saved->x87_control | exception_field,
+                                  (saved->mxcsr & ~exception_field) | exception_field << sse_masks_shift};
+  return fesetenv(&quiet);
+}
+
+int feupdateenv(const SavedEnvironment* saved) {
+  const int raised = fetestexcept(exception_field);
+  fesetenv(saved);
+  return feraiseexcept(raised);
+}
+
+}  // extern "C"
