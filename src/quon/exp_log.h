@@ -12,6 +12,16 @@ namespace qarnel::quon {
 
 constexpr Pair log10_of_e = to_pair(M_LOG10Eq);
 
+// For making tables; |x| is below 1.
+constexpr Quad exp_series(Quad x) {
+  Quad total = 0, term = 1;
+  for (int n = 1; n < 32; ++n) {
+    total += term;
+    term *= x / n;
+  }
+  return total;
+}
+
 // fraction * 2^exponent, which may lie beyond the range of a double.
 struct Scaled {
   Pair fraction;

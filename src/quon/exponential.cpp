@@ -8,15 +8,6 @@
 namespace qarnel::quon {
 namespace {
 
-constexpr Quad exp_series(Quad x) {
-  Quad total = 0, term = 1;
-  for (int n = 1; n < 32; ++n) {
-    total += term;
-    term *= x / n;
-  }
-  return total;
-}
-
 constexpr Quad log_series(Quad x) {
   const Quad ratio = (x - 1) / (x + 1);
   Quad total = 0, power = ratio;

@@ -51,9 +51,7 @@ std::vector<double> sample(int rounds) {
 
 // Runs the library as the threads of most Windows programs do, with the x87 unit cut to 53 bits.
 class Accuracy : public ::testing::Test {
-#ifdef _WIN32
   void SetUp() override { platform::write_x87_control(0x027F); }
-#endif
 };
 
 template <Unary<for_real16>& function>
