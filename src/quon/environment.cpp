@@ -1,17 +1,18 @@
 // Exception flags and the rounding mode. The C library still computes on the x87 unit here and there, so a
 // flag may stand in either unit, and both must round alike.
-#include <xmmintrin.h>
-
 #include <limits>
 
+#include "platform/fpu.h"
 #include "quon/quon.h"
-#include "quon/registers.h"
 
 namespace qarnel::quon {
 namespace {
 
+using namespace platform;
+
 constexpr std::int32_t all_exceptions = invalid | divide_by_zero | overflow | underflow | inexact;
 constexpr std::int32_t rounding_field = toward_zero;
+constexpr int mxcsr_rounding_shift = 3;
 
 struct Division {
   std::int32_t raises;
@@ -28,22 +29,20 @@ constexpr Division divisions[] = {{invalid, 0, 0},
 }  // namespace
 
 std::int32_t quon_fetestexcept(std::int32_t exceptions) {
-  return static_cast<std::int32_t>(_mm_getcsr() | x87_flags()) & exceptions & all_exceptions;
+  return static_cast<std::int32_t>(raised_fp_flags()) & exceptions & all_exceptions;
 }
 
 std::int32_t quon_feclearexcept(std::int32_t exceptions) {
-  // The x87 flags can only be cleared together, so those that are to stay move over.
-  _mm_setcsr((_mm_getcsr() | x87_flags()) & ~(exceptions & all_exceptions));
-  clear_x87_flags();
+  clear_fp_flags(exceptions & all_exceptions);
   return 0;
 }
 
 // Setting a flag raises that exception alone, but only an operation can take its trap.
 std::int32_t quon_feraiseexcept(std::int32_t exceptions) {
   exceptions &= all_exceptions;
-  const unsigned state = _mm_getcsr();
-  const unsigned masked = state >> sse_masks_shift;
-  _mm_setcsr(state | (exceptions & masked));
+  const std::uint32_t state = read_mxcsr();
+  const std::uint32_t masked = state >> mxcsr_mask_shift;
+  write_mxcsr(state | (exceptions & masked));
   for (auto [raises, dividend, divisor] : divisions) {
     if ((exceptions & ~masked & raises) != 0) asm volatile("divss %1, %0" : "+x"(dividend) : "x"(divisor));
   }
@@ -51,13 +50,13 @@ std::int32_t quon_feraiseexcept(std::int32_t exceptions) {
 }
 
 std::int32_t quon_fegetround() {
-  return static_cast<std::int32_t>(_mm_getcsr() >> sse_rounding_shift) & rounding_field;
+  return static_cast<std::int32_t>(read_mxcsr() >> mxcsr_rounding_shift) & rounding_field;
 }
 
 std::int32_t quon_fesetround(std::int32_t mode) {
   if ((mode & ~rounding_field) != 0) return -1;
-  set_x87_control((x87_control() & ~rounding_field) | mode);
-  _mm_setcsr((_mm_getcsr() & ~(rounding_field << sse_rounding_shift)) | mode << sse_rounding_shift);
+  write_x87_control((read_x87_control() & ~rounding_field) | mode);
+  write_mxcsr((read_mxcsr() & ~(rounding_field << mxcsr_rounding_shift)) | mode << mxcsr_rounding_shift);
   return 0;
 }
 

@@ -1,15 +1,14 @@
 // The <fenv.h> that libquadmath is linked with inside the DLL. It changes the rounding mode for a while
 // and relies on these to put it back; MinGW's would leave the caller's SSE unit in the wrong mode.
-#include <xmmintrin.h>
-
+#include "platform/fpu.h"
 #include "quon/quon.h"
-#include "quon/registers.h"
 
+using namespace qarnel::platform;
 using namespace qarnel::quon;
 
 // Kept in the caller's fenv_t, which is larger.
 struct SavedEnvironment {
-  std::uint32_t x87_control;
+  std::uint16_t x87_control;
   std::uint32_t mxcsr;  // with the flags of both units
 };
 
@@ -22,26 +21,26 @@ int fegetround() { return quon_fegetround(); }
 int fesetround(int mode) { return quon_fesetround(mode); }
 
 int fegetenv(SavedEnvironment* saved) {
-  *saved = {x87_control(), _mm_getcsr() | x87_flags()};
+  *saved = {read_x87_control(), read_mxcsr() | raised_fp_flags()};
   return 0;
 }
 
 int fesetenv(const SavedEnvironment* saved) {
   clear_x87_flags();
-  set_x87_control(saved->x87_control);
-  _mm_setcsr(saved->mxcsr);
+  write_x87_control(saved->x87_control);
+  write_mxcsr(saved->mxcsr);
   return 0;
 }
 
 int feholdexcept(SavedEnvironment* saved) {
   fegetenv(saved);
-  const SavedEnvironment quiet = {saved->x87_control | exception_field,
-                                  (saved->mxcsr & ~exception_field) | exception_field << sse_masks_shift};
+  const SavedEnvironment quiet = {static_cast<std::uint16_t>(saved->x87_control | fp_all),
+                                  (saved->mxcsr & ~fp_all) | fp_all << mxcsr_mask_shift};
   return fesetenv(&quiet);
 }
 
 int feupdateenv(const SavedEnvironment* saved) {
-  const int raised = fetestexcept(exception_field);
+  const int raised = fetestexcept(fp_all);
   fesetenv(saved);
   return feraiseexcept(raised);
 }
