@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace qarnel::platform {
 
@@ -29,5 +30,8 @@ inline constexpr std::size_t largest_allocation = std::size_t{1} << 30;
 
 inline Fault allocation_fault;
 inline Fault file_fault;
+
+// A write takes no more than this, as one to a pipe or a filling disk may.
+inline std::atomic<std::size_t> longest_write = SIZE_MAX;
 
 }  // namespace qarnel::platform
