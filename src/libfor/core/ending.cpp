@@ -23,6 +23,12 @@ constinit struct {
   std::int32_t status = 0;
 } ending;
 
+// With the lock held.
+void await_other_thread(platform::ThreadId self) {
+  while (ending.thread != 0 && ending.thread != self)
+    if (!ending.cancelled.wait_for(ending.lock, longest_wait_ms)) break;
+}
+
 // What the calling thread found: the thread that had begun to end the process, if any, and its status.
 struct Earlier {
   platform::ThreadId thread;
@@ -32,8 +38,7 @@ struct Earlier {
 Earlier claim_ending(std::int32_t status) {
   const platform::ThreadId self = platform::current_thread();
   platform::Guard guard(ending.lock);
-  while (ending.thread != 0 && ending.thread != self)
-    if (!ending.cancelled.wait_for(ending.lock, longest_wait_ms)) break;
+  await_other_thread(self);
   if (ending.thread == 0) ending.status = status;
   return {std::exchange(ending.thread, self), ending.status};
 }
@@ -85,6 +90,11 @@ void cancel_ending() {
   platform::Guard guard(ending.lock);
   ending.thread = 0;
   ending.cancelled.wake_all();
+}
+
+void yield_to_ending() {
+  platform::Guard guard(ending.lock);
+  await_other_thread(platform::current_thread());
 }
 
 bool debugger_present() {

@@ -24,6 +24,9 @@ void set_exit_handler(ExitHandler handler);
 void begin_ending(std::int32_t status);
 void cancel_ending();
 
+// Waits while another thread is ending the process.
+void yield_to_ending();
+
 // Attached, or declared so by an environment variable.
 bool debugger_present();
 

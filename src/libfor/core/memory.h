@@ -83,6 +83,8 @@ class Vector {
   }
 
   Error push_back(T value) { return append({&value, 1}); }
+  // Takes in elements that were stored within the capacity.
+  void extend_to(std::size_t count) { size_ = std::max(size_, count); }
   void truncate(std::size_t count) { size_ = std::min(size_, count); }
   void clear() { size_ = 0; }
 
