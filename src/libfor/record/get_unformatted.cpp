@@ -1,0 +1,196 @@
+// Reading unformatted records, piece by piece. Every length comes from the file, and none is trusted.
+#include <algorithm>
+
+#include "libfor/record/framing.h"
+#include "libfor/record/unformatted.h"
+
+namespace qarnel {
+namespace {
+
+using State = Framing::State;
+using Type = for_record_type;
+
+// A piece up to this long is known to be complete before any variable changes.
+constexpr std::int64_t short_piece = 65536;
+
+Error enter(for_lub& unit, std::int64_t header, std::int64_t size, std::int64_t trailer, bool continued) {
+  const std::int64_t total = header + size + trailer;
+  if (Error e = fill(unit.window, total <= short_piece ? total : header + 1); failed(e)) return e;
+  advance(unit.window, header);
+  unit.framing.room = size;
+  unit.framing.trailer = trailer;
+  unit.framing.continued = continued;
+  return Error::none;
+}
+
+Error pass_end_mark(for_lub& unit, std::int64_t size, Error error) {
+  advance(unit.window, std::min(size, std::ssize(ahead(unit.window))));
+  count_record(unit);
+  return error;
+}
+
+Error enter_subrecord(for_lub& unit) {
+  if (Error e = fill_header(unit.window, length_word_size); failed(e)) return e;
+  const std::int64_t length = LengthWord::read(ahead(unit.window), unit.connection);
+  if (Error e = enter(unit, length_word_size, std::abs(length), length_word_size, length < 0); failed(e))
+    return e;
+  const bool is_end_mark = unit.framing.first && length == 1 && ahead(unit.window)[0] == control_z;
+  return is_end_mark ? pass_end_mark(unit, 1 + length_word_size, Error::end_of_file) : Error::none;
+}
+
+Error enter_segment(for_lub& unit) {
+  if (Error e = fill_header(unit.window, sizeof(SegmentHeader)); failed(e)) return e;
+  const SegmentHeader header = SegmentHeader::read(ahead(unit.window));
+  if (header.is_end_mark()) return pass_end_mark(unit, sizeof header, Error::end_of_file);
+  if (header.length < 0) return Error::record_too_long;
+  if (header.length < SegmentHeader::control_size) return Error::segmented_format;
+
+  const std::int64_t size = header.length - SegmentHeader::control_size;
+  if (Error e = enter(unit, sizeof header, size, header.padding(), !header.ends_record()); failed(e))
+    return e;
+  if (!unit.framing.first || header.starts_record()) return Error::none;
+  advance(unit.window, size + header.padding());
+  return Error::segmented_format;
+}
+
+Error enter_length_byte_segment(for_lub& unit) {
+  FileWindow& window = unit.window;
+  if (Error e = fill_header(window, 1); failed(e)) return e;
+  if (position(window) == 0) {
+    if (ahead(window)[0] != length_byte::signature) return Error::unformatted_structure;
+    advance(window, 1);
+    if (Error e = fill_header(window, 1); failed(e)) return e;
+  }
+
+  const char lead = ahead(window)[0];
+  const auto length = static_cast<std::uint8_t>(lead);
+  if (length == length_byte::end_mark) return pass_end_mark(unit, 1, Error::end_of_file_relaxed);
+  if (length > length_byte::end_mark) return Error::unformatted_structure;
+  const std::int64_t size = length_byte::data_size(length);
+  if (Error e = enter(unit, 1, size, 1, length == length_byte::continued); failed(e)) return e;
+  if (ahead(window)[size] == lead) return Error::none;
+  advance(window, size + 1);
+  return Error::unformatted_structure;
+}
+
+Error enter_line(for_lub& unit) {
+  std::string_view line;
+  std::int64_t trailer;
+  if (Error e = find_line(unit, line, trailer); failed(e)) return e;
+  return enter(unit, 0, std::ssize(line), trailer, false);
+}
+
+// A stream is one piece without an end.
+Error enter_stream(for_lub& unit) {
+  unit.framing.room = INT64_MAX;
+  unit.framing.trailer = 0;
+  unit.framing.continued = false;
+  return fill_header(unit.window, 1);
+}
+
+Error enter_piece(for_lub& unit) {
+  switch (unit.connection.record_type) {
+    case Type::fixed: return enter(unit, 0, unit.connection.recl, 0, false);
+    case Type::variable: return enter_subrecord(unit);
+    case Type::segmented: return enter_segment(unit);
+    case Type::stream:
+      return unit.connection.length_byte_framed() ? enter_length_byte_segment(unit) : enter_stream(unit);
+    default: return enter_line(unit);
+  }
+}
+
+bool is_plain_stream(const for_lub& unit) {
+  return unit.connection.record_type == Type::stream && !unit.connection.length_byte_framed();
+}
+
+// The file has ended inside a record.
+Error cut_short(Error error) { return error == Error::end_of_file ? Error::read : error; }
+
+Error leave_piece(for_lub& unit) {
+  FileWindow& window = unit.window;
+  const std::int64_t rest = std::exchange(unit.framing.room, 0) + std::exchange(unit.framing.trailer, 0);
+  if (rest <= std::ssize(ahead(window))) {
+    advance(window, rest);
+    return Error::none;
+  }
+  if (unit.framing.numbered) return seek_to(window, position(window) + rest, Error::read);
+  return cut_short(skip(window, rest));
+}
+
+Error next_piece(for_lub& unit) {
+  Error error = leave_piece(unit);
+  unit.framing.first = false;
+  if (!failed(error)) error = enter_piece(unit);
+  // Where the framing is broken, there is no rest of the record to pass over.
+  if (failed(error)) unit.framing.state = State::between_records;
+  return error;
+}
+
+Error get_within_piece(for_lub& unit, std::span<char> bytes) {
+  std::size_t count;
+  const Error error = for__read_bytes(unit.window, bytes, count);
+  unit.framing.room -= count;
+  if (error != Error::end_of_file || is_plain_stream(unit)) return error;
+  if (!unit.framing.numbered) return Error::read;
+
+  // The last record of a direct file may be incomplete.
+  std::ranges::fill(bytes.subspan(count), '\0');
+  unit.framing.room -= bytes.size() - count;
+  return seek_to(unit.window, position(unit.window) + (bytes.size() - count), Error::read);
+}
+
+}  // namespace
+
+Error start_reading(for_lub& unit) {
+  if (Error e = for__wseq_close_kfile_record(unit); failed(e)) return e;
+  unit.framing.numbered = false;
+  unit.framing.first = true;
+  if (Error e = enter_piece(unit); failed(e)) return e;
+  unit.framing.state = State::reading;
+  count_record(unit);
+  return Error::none;
+}
+
+Error start_reading(for_lub& unit, std::int64_t number) {
+  Framing& framing = unit.framing;
+  framing.state = State::between_records;
+  if (Error e = seek_record(unit, number, Error::read); failed(e)) return e;
+  if (Error e = probe_direct_record(unit, std::min(unit.connection.recl, short_piece)); failed(e)) return e;
+
+  advance(unit.window, has_status_byte(unit));
+  framing.room = unit.connection.recl - has_status_byte(unit);
+  framing.trailer = 0;
+  framing.continued = false;
+  framing.numbered = true;
+  framing.state = State::reading;
+  count_record(unit);
+  return Error::none;
+}
+
+Error get_across_pieces(for_lub& unit, std::span<char> bytes) {
+  Framing& framing = unit.framing;
+  for (;;) {
+    const std::size_t count = std::min(std::ssize(bytes), framing.room);
+    if (Error e = get_within_piece(unit, bytes.first(count)); failed(e)) return e;
+    bytes = bytes.subspan(count);
+    if (bytes.empty()) return Error::none;
+
+    if (framing.numbered && unit.connection.form == Form::binary) {
+      if (Error e = start_reading(unit, unit.progress.record_number); failed(e)) return e;
+    } else if (!framing.continued) {
+      return unit.connection.length_byte_framed() ? Error::too_much_data_relaxed : Error::too_much_data;
+    } else if (Error e = next_piece(unit); failed(e)) {
+      return e;
+    }
+  }
+}
+
+Error finish_reading(for_lub& unit) {
+  while (unit.framing.continued) {
+    if (Error e = next_piece(unit); failed(e)) return e;
+  }
+  unit.framing.state = State::between_records;
+  return is_plain_stream(unit) ? Error::none : leave_piece(unit);
+}
+
+}  // namespace qarnel
