@@ -1,3 +1,4 @@
+#include "libfor/connect/close.h"
 #include "libfor/core/exception_filter.h"
 #include "libfor/core/fpe.h"
 #include "libfor/core/report.h"
@@ -10,6 +11,7 @@ namespace qarnel {
 std::int32_t for__exit_handler() {
   report_trap_counts();
   stop_tracing_reports();
+  for__rundown_units();
   if (void* entry = platform::find_export(coarray_library, "for_rtl_ZUNO_FINALIZE"))
     reinterpret_cast<void (*)()>(entry)();
   return for__exit_status();

@@ -1,9 +1,11 @@
 // Start-up. It runs when the library is loaded, so no entry point has to ask whether it has.
+#include "libfor/connect/settings.h"
 #include "libfor/core/arguments.h"
 #include "libfor/core/environment.h"
 #include "libfor/core/exception_filter.h"
 #include "libfor/core/report.h"
 #include "libfor/program/exit_handler.h"
+#include "libfor/unit/table.h"
 #include "platform/crt.h"
 #include "platform/fpu.h"
 #include "platform/process.h"
@@ -19,6 +21,8 @@ namespace {
   if (for_check_env_name("FOR_NOERROR_DIALOGS")) platform::suppress_error_dialogs();
   platform::clear_fp_flags(platform::fp_all);
   split_command_line(platform::command_line());
+  for__init_preconnected_units();
+  for__read_io_env();
 }
 
 // The handler must not outlive the library's code.
