@@ -126,17 +126,22 @@ Error next_piece(for_lub& unit) {
   return error;
 }
 
-Error get_within_piece(for_lub& unit, std::span<char> bytes) {
+// Fills as much of `bytes` as the piece has data for, and leaves the rest.
+Error get_within_piece(for_lub& unit, std::span<char>& bytes) {
+  const std::size_t wanted = std::min(std::ssize(bytes), unit.framing.room);
   std::size_t count;
-  const Error error = for__read_bytes(unit.window, bytes, count);
+  const Error error = for__read_bytes(unit.window, bytes.first(wanted), count);
   unit.framing.room -= count;
+  bytes = bytes.subspan(count);
   if (error != Error::end_of_file || is_plain_stream(unit)) return error;
   if (!unit.framing.numbered) return Error::read;
 
   // The last record of a direct file may be incomplete.
-  std::ranges::fill(bytes.subspan(count), '\0');
-  unit.framing.room -= bytes.size() - count;
-  return seek_to(unit.window, position(unit.window) + (bytes.size() - count), Error::read);
+  const std::size_t missing = wanted - count;
+  std::ranges::fill(bytes.first(missing), '\0');
+  unit.framing.room -= missing;
+  bytes = bytes.subspan(missing);
+  return seek_to(unit.window, position(unit.window) + missing, Error::read);
 }
 
 }  // namespace
@@ -167,12 +172,10 @@ Error start_reading(for_lub& unit, std::int64_t number) {
   return Error::none;
 }
 
-Error get_across_pieces(for_lub& unit, std::span<char> bytes) {
+Error get_across_pieces(for_lub& unit, std::span<char>& bytes) {
   Framing& framing = unit.framing;
   for (;;) {
-    const std::size_t count = std::min(std::ssize(bytes), framing.room);
-    if (Error e = get_within_piece(unit, bytes.first(count)); failed(e)) return e;
-    bytes = bytes.subspan(count);
+    if (Error e = get_within_piece(unit, bytes); failed(e)) return e;
     if (bytes.empty()) return Error::none;
 
     if (framing.numbered && unit.connection.form == Form::binary) {

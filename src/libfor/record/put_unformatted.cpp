@@ -181,6 +181,13 @@ Error for__put_unformatted_record(for_lub& unit) {
   return Error::none;
 }
 
+bool withdraw_empty_record(for_lub& unit) {
+  if (position(unit.window) != unit.window.record_begin) return false;
+  abandon_record(unit.window);
+  unit.framing.state = State::between_records;
+  return true;
+}
+
 Error for__wseq_close_kfile_record(for_lub& unit) {
   if (!unit.framing.end_mark_owed) return Error::none;
   const char mark = static_cast<char>(length_byte::end_mark);

@@ -13,6 +13,9 @@
 
 namespace qarnel {
 
+// Whether the unit's latest record was addressed by its number.
+inline bool is_numbered(const for_lub& unit) { return unit.framing.numbered; }
+
 // Writing: start, any number of put_bytes(), then for__put_unformatted_record() or abandon_transfer().
 
 Error start_unformatted_record(for_lub& unit);
@@ -30,6 +33,9 @@ inline Error put_bytes(for_lub& unit, std::string_view bytes, std::size_t grain 
 
 Error for__put_unformatted_record(for_lub& unit);
 
+// In place of that, for a record that has neither data nor a header. False for any other, which stays open.
+bool withdraw_empty_record(for_lub& unit);
+
 // Ends a length-byte framed file that has been written to. Anything but another WRITE needs that first.
 Error for__wseq_close_kfile_record(for_lub& unit);
 
@@ -38,16 +44,18 @@ Error for__wseq_close_kfile_record(for_lub& unit);
 Error start_reading(for_lub& unit);
 Error start_reading(for_lub& unit, std::int64_t number);
 
-Error get_across_pieces(for_lub& unit, std::span<char> bytes);
+Error get_across_pieces(for_lub& unit, std::span<char>& bytes);
 
-// Error 67, or 620 with length-byte framing, when the record is too short; what it had is delivered.
-inline Error get_bytes(for_lub& unit, std::span<char> bytes) {
+// Error 67, or 620 with length-byte framing, when the record is too short. What it had is delivered, and
+// `bytes` is left as the part that got nothing.
+inline Error get_bytes(for_lub& unit, std::span<char>& bytes) {
   const std::int64_t size = std::ssize(bytes);
   if (size > unit.framing.room || size > std::ssize(ahead(unit.window)))
     return get_across_pieces(unit, bytes);
   ahead(unit.window).copy(bytes.data(), size);
   advance(unit.window, size);
   unit.framing.room -= size;
+  bytes = {};
   return Error::none;
 }
 
