@@ -1,6 +1,7 @@
 // Reading formatted records. A record is a view into the window, which has already moved past it.
 #include <algorithm>
 
+#include "libfor/core/text.h"
 #include "libfor/record/framing.h"
 #include "libfor/record/text.h"
 #include "libfor/unit/file_table.h"
@@ -17,6 +18,18 @@ Error take(for_lub& unit, std::int64_t header, std::int64_t size, std::int64_t t
   unit.framing.state = State::reading_text;
   advance(unit.window, header + size + trailer);
   return Error::none;
+}
+
+Error resume(for_lub& unit) {
+  const char taken_before = unit.input.taken_before;
+  if (Error e = take(unit, 0, unit.framing.room, unit.framing.trailer); failed(e)) return e;
+  unit.input.taken_before = taken_before;
+  return Error::none;
+}
+
+char last_taken(const InputRecord& record) {
+  const std::string_view taken = trim_right(record.text.substr(0, record.position), " \t");
+  return taken.empty() ? record.taken_before : taken.back();
 }
 
 Error get_line(for_lub& unit) {
@@ -68,8 +81,7 @@ Error prepare_for_input(for_lub& unit) {
 }
 
 Error for__get_record(for_lub& unit) {
-  if (unit.framing.state == State::text_left_open)
-    return take(unit, 0, unit.framing.room, unit.framing.trailer);
+  if (unit.framing.state == State::text_left_open) return resume(unit);
   end_input_record(unit, false);
   if (Error e = prepare_for_input(unit); failed(e)) return e;
   if (Error e = get_framed(unit); failed(e)) return e;
@@ -95,7 +107,20 @@ void end_input_record(for_lub& unit, bool leave_open) {
   framing.room = record.text.size() - std::min(record.position, record.text.size());
   if (leave_open || unframed) advance(unit.window, -(framing.room + framing.trailer));
   framing.state = leave_open && !unframed ? State::text_left_open : State::between_records;
-  unit.input = {};
+  unit.input = {.text = {}, .taken_before = leave_open ? last_taken(record) : '\0'};
+}
+
+bool is_open_ended(const for_lub& unit) {
+  return unit.connection.record_type == for_record_type::stream && unit.window.on_disk();
+}
+
+Error lengthen_input_record(for_lub& unit) {
+  FileWindow& window = unit.window;
+  advance(window, -std::ssize(unit.input.text));
+  const Error error = read_more(window);
+  unit.input.text = ahead(window);
+  advance(window, std::ssize(unit.input.text));
+  return error;
 }
 
 void close_input_record(for_lub& unit) {

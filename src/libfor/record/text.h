@@ -57,6 +57,11 @@ Error for__get_record(for_lub& unit);
 // Every carriage return at the end of the record goes, as list-directed input wants it.
 void strip_carriage_returns(for_lub& unit);
 
+// The record of a disk file without framing is only as much as has been read. This adds to it, or gives error
+// 24.
+bool is_open_ended(const for_lub& unit);
+Error lengthen_input_record(for_lub& unit);
+
 // Ends a READ. Left open, the record goes on from unit.input.position in the next READ.
 void end_input_record(for_lub& unit, bool leave_open);
 

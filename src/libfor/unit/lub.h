@@ -89,6 +89,8 @@ struct OutputRecord {
 struct InputRecord {
   std::string_view text;
   std::size_t position = 0;  // may lie beyond the text
+  // Where the text is the rest of a record: the last character before it that is not a blank, if any.
+  char taken_before = '\0';
 };
 
 // How far the unit has got inside a record. Only record/ looks at this.
