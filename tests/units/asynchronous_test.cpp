@@ -1,0 +1,220 @@
+#include "qarnel/asynchronous.h"
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <numeric>
+#include <thread>
+
+#include "qarnel/program.h"
+#include "support/ending.h"
+#include "support/sandbox.h"
+#include "support/unit.h"
+
+namespace qarnel::testing {
+namespace {
+
+constexpr std::uint32_t four_bytes = 2;
+constexpr std::uint32_t with_id = FOR_REQUEST_ID | four_bytes << FOR_REQUEST_ID_SIZE_SHIFT;
+constexpr std::uint32_t with_iostat = FOR_REQUEST_IOSTAT | four_bytes << FOR_REQUEST_IOSTAT_SIZE_SHIFT;
+
+// A routine has no argument of the program's, so it finds its work here. That is safe because a request
+// returns only when its routine is under way.
+using Work = std::function<int(Unit&)>;
+Work next_work[100];
+
+int request(int number, const Work& work, std::uint32_t flags = 0, std::int32_t* id = nullptr,
+            std::int32_t* iostat = nullptr) {
+  next_work[number] = work;
+  const auto routine = [](for_request_word* word) {
+    const Work mine = next_work[word->unit];
+    // It outlives its statement as a program's IOMSG variable would.
+    thread_local Unit unit(word->unit);
+    return mine(unit);
+  };
+  return for_asynchronous(routine, number, id, iostat, flags);
+}
+
+Work write_number(std::int32_t number) {
+  return [=](Unit& unit) { return unit.write(Items().value(number)); };
+}
+
+// Holds the unit from its first call until the gate opens.
+Work write_when(const std::shared_future<void>& gate, std::int32_t number) {
+  return [=](Unit& unit) {
+    unit.write(Items().more());
+    gate.wait();
+    const Items items = Items().value(number);
+    return for_write_seq_xmit(&unit.state, items.codes(), items.args());
+  };
+}
+
+int read_number(Unit& unit) {
+  std::int32_t number;
+  return unit.read(Items().variable(number));
+}
+
+std::vector<std::int32_t> numbers_in(const std::string& name) {
+  const std::string bytes = read_file(name);
+  std::vector<std::int32_t> numbers(bytes.size() / sizeof(std::int32_t));
+  bytes.copy(reinterpret_cast<char*>(numbers.data()), bytes.size());
+  return numbers;
+}
+
+struct WorkerThreads : Sandbox {
+  WorkerThreads() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  int open() { return unit.open("ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES STATUS=REPLACE"); }
+
+  Unit unit{10};
+};
+
+TEST_F(WorkerThreads, RequestsQueueUpRunInOrderAndAreAwaitedOneByOne) {
+  ASSERT_EQ(open(), 0);
+  std::promise<void> first_gate, last_gate;
+  std::int32_t ids[6];
+  ASSERT_EQ(request(10, write_when(first_gate.get_future(), 0), with_id, &ids[0]), 0);
+  for (int i = 1; i < 5; ++i) ASSERT_EQ(request(10, write_number(i), with_id, &ids[i]), 0);
+  ASSERT_EQ(request(10, write_when(last_gate.get_future(), 5), with_id, &ids[5]), 0);
+  EXPECT_THAT(ids, ::testing::ElementsAre(0, 1, 2, 3, 4, 5));
+
+  first_gate.set_value();
+  EXPECT_EQ(unit.call(for_waitid, std::int64_t{4}), 0);
+  EXPECT_EQ(unit.call(for_waitid, std::int64_t{4}), 0);
+  for (const std::int64_t never_started : {-1, 6, 8}) EXPECT_EQ(unit.call(for_waitid, never_started), 102);
+  last_gate.set_value();
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(0, 1, 2, 3, 4, 5));
+}
+
+TEST_F(WorkerThreads, AnErrorGoesToIostatAndOnceToWait) {
+  ASSERT_EQ(open(), 0);
+  std::int32_t id = -1, iostat = 99;
+  ASSERT_EQ(request(10, read_number, with_id | with_iostat, &id, &iostat), 0);
+  EXPECT_EQ(unit.call(for_waitid, std::int64_t{id}), -1);
+  EXPECT_EQ(iostat, -1);
+  EXPECT_THAT(unit.message(), ::testing::StartsWith("end-of-file during read, unit 10, file "));
+  EXPECT_EQ(unit.call(for_wait), 0);
+
+  const auto formatted = [](Unit& worker) { return worker.write_list(Items()); };
+  ASSERT_EQ(request(10, formatted, with_iostat, nullptr, &iostat), 0);
+  ASSERT_EQ(request(10, write_number(1)), 0);
+  EXPECT_EQ(unit.call(for_wait), 31);
+  EXPECT_EQ(iostat, 31);
+  EXPECT_EQ(unit.call(for_wait), 0);
+}
+
+TEST_F(WorkerThreads, ARequestIsRefusedWhereItCannotRun) {
+  std::int8_t iostat[2] = {0, 55};
+  std::string iomsg(100, '.');
+  const auto never = [](for_request_word*) -> std::int32_t { std::abort(); };
+  const std::uint32_t flags = FOR_REQUEST_ERR | FOR_REQUEST_IOSTAT | FOR_REQUEST_IOMSG;
+  ASSERT_EQ(unit.open("FILE=plain"), 0);
+  EXPECT_EQ(for_asynchronous(never, 10, nullptr, iostat, flags, iomsg.data(), std::int64_t{100}), 1);
+  EXPECT_THAT(iostat, ::testing::ElementsAre(101, 55));
+  EXPECT_THAT(iomsg, ::testing::HasSubstr("not allowed to this unit, unit 10, file Unknown  "));
+  EXPECT_EQ(unit.call(for_waitid, std::int64_t{3}), 0);
+
+  ASSERT_EQ(unit.open("FILE=other ASYNCHRONOUS=YES ACCESS=STREAM"), 0);
+  ASSERT_EQ(unit.write(Items().more()), 0);
+  EXPECT_EQ(for_asynchronous(never, 10, nullptr, iostat, FOR_REQUEST_IOSTAT), 0);
+  EXPECT_EQ(iostat[0], 40);
+  const Items end;
+  EXPECT_EQ(for_write_seq_xmit(&unit.state, end.codes(), end.args()), 0);
+
+  // A routine that runs no statement still completes its request.
+  EXPECT_EQ(request(10, [](Unit&) { return 0; }), 0);
+  EXPECT_EQ(unit.close(), 0);
+}
+
+TEST_F(WorkerThreads, TheEndOfTheProgramWaitsForEveryTransfer) {
+  const auto run = [&] {
+    open();
+    const auto soon = std::async([] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }).share();
+    request(10, write_when(soon, 1));
+    request(10, write_number(2));
+    for_exit(nullptr);
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
+  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1, 2));
+}
+
+TEST_F(WorkerThreads, AnUnhandledErrorEndsTheProgramBeforeAnyLaterTransfer) {
+  const auto run = [&] {
+    open();
+    std::promise<void> gate;
+    request(10, write_when(gate.get_future(), 1));
+    request(10, read_number);
+    request(10, write_number(2));
+    gate.set_value();
+    unit.call(for_wait);
+    for_exit(nullptr);
+  };
+  EXPECT_EXIT(run(), exits_with(24), ::testing::HasSubstr("severe (24)"));
+  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1));
+}
+
+TEST_F(WorkerThreads, NoMixOfRequestsWaitsAndClosesHangsOrLosesATransfer) {
+  // Every request that is accepted writes one number.
+  const auto routine = [](for_request_word* word) { return Unit(word->unit).write(Items().value(1)); };
+  std::atomic<int> accepted = 0;
+  std::atomic<bool> done = false;
+  const auto keep_requesting = [&] {
+    for (Unit mine(10); !done;) {
+      std::int32_t id = -1;
+      if (for_asynchronous(routine, 10, &id, nullptr, FOR_REQUEST_ERR | with_id) != 0) continue;
+      if (++accepted % 3 == 0) mine.call(for_waitid, std::int64_t{id});
+      if (accepted % 7 == 0) mine.call(for_wait);
+    }
+  };
+  std::jthread requesters[] = {std::jthread(keep_requesting), std::jthread(keep_requesting), std::jthread(keep_requesting)};
+
+  for (int round = 1; round <= 20; ++round) {
+    // A WAIT on the closed unit may be in the way for a moment.
+    while (unit.open("ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES POSITION=APPEND") == 40) std::this_thread::yield();
+    while (accepted < 15 * round) std::this_thread::yield();
+    EXPECT_EQ(unit.close(), 0);
+  }
+  done = true;
+  for (std::jthread& requester : requesters) requester.join();
+  EXPECT_EQ(numbers_in("fort.10"), std::vector<std::int32_t>(accepted, 1));
+}
+
+using UnitThreads = Sandbox;
+
+TEST_F(UnitThreads, OpenAndCloseDifferentUnitsAtOnce) {
+  std::vector<std::jthread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t] {
+      const std::string file = "FILE=data" + std::to_string(t);
+      for (int i = 0; i < 40; ++i) {
+        // These numbers share one chain of the table, and hand its blocks on to each other.
+        Unit unit(1000 + 128 * (t + 6 * (i % 3)));
+        ASSERT_EQ(unit.open(file + " POSITION=APPEND"), 0);
+        ASSERT_EQ(unit.write("(I1)", Items().value(t)), 0);
+        ASSERT_EQ(unit.close(), 0);
+      }
+    });
+  }
+  threads.clear();
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(read_file("data" + std::to_string(t)).size(), 40 * 3);
+}
+
+TEST_F(UnitThreads, AnOrdinaryUnitInUseIsAnErrorButDoesNotKeepTheProgramFromEnding) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    std::promise<void> holding;
+    std::thread([&] {
+      Unit unit(10);
+      unit.write(Items().more());
+      holding.set_value();
+      std::this_thread::sleep_for(std::chrono::hours(1));
+    }).detach();
+    holding.get_future().wait();
+    const std::int32_t status = Unit(10).rewind();
+    for_exit(&status);
+  };
+  EXPECT_EXIT(run(), exits_with(40), "");
+}
+
+}  // namespace
+}  // namespace qarnel::testing

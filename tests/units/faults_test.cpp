@@ -1,0 +1,157 @@
+// Nothing is lost: whichever allocation or file call fails, a statement either says so or has done its work.
+#include <filesystem>
+#include <functional>
+
+#include "platform/posix/faults.h"
+#include "support/sandbox.h"
+#include "support/unit.h"
+
+namespace qarnel::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// One way to move a text to and from record n of a unit.
+struct Story {
+  const char* specifiers;
+  std::function<int(Unit&, int n, const std::string&)> put;
+  std::function<int(Unit&, int n, std::string&)> get;
+  for_stmt_flags flags = 0;
+};
+
+const auto put_bytes = [](Unit& unit, int, const std::string& text) { return unit.write(Items().text(text)); };
+const auto get_bytes = [](Unit& unit, int, std::string& text) { return unit.read(Items().text(text)); };
+
+// The format is long enough to need the heap.
+const std::string format = "(" + [] {
+  std::string modes;
+  for (int i = 0; i < 200; ++i) modes += "BN,";
+  return modes;
+}() + "A)";
+const auto put_text = [](Unit& unit, int, const std::string& text) { return unit.write(format, Items().text(text)); };
+const auto get_text = [](Unit& unit, int, std::string& text) { return unit.read(format, Items().text(text)); };
+
+int put_in_two(Unit& unit, int, const std::string& text) {
+  Unit same(unit.number, FOR_FLAG_ADVANCE);
+  if (int status = same.write("(A)", Items().text("NO").text(text)); status != 0) return status;
+  return unit.write("()", Items());
+}
+
+int put_list(Unit& unit, int, const std::string& text) {
+  std::vector<std::int8_t> codes(text.begin(), text.end());
+  codes.resize(std::min<std::size_t>(codes.size(), 600));
+  return unit.write_list(Items().array(codes));
+}
+
+int get_list(Unit& unit, int, std::string& text) {
+  std::vector<std::int8_t> codes(std::min<std::size_t>(text.size(), 600));
+  const int status = unit.read_list(Items().array(codes));
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(codes[i % codes.size()]);
+  return status;
+}
+
+const Story stories[] = {
+    {"FORM=UNFORMATTED", put_bytes, get_bytes},
+    {"FORM=UNFORMATTED RECORDTYPE=SEGMENTED", put_bytes, get_bytes},
+    {"FORM=UNFORMATTED", put_bytes, get_bytes, FOR_FLAG_SECOND_LAYOUT},
+    {"ACCESS=STREAM", put_bytes, get_bytes},
+    {"", put_text, get_text},
+    {"RECORDTYPE=VARIABLE", put_text, get_text},
+    {"", put_in_two, get_text},
+    {"", put_list, get_list},
+    {"ACCESS=DIRECT RECL=50000", [](Unit& unit, int n, auto& text) { return unit.write_at(n, Items().text(text)); },
+     [](Unit& unit, int n, auto& text) { return unit.read_at(n, Items().text(text)); }},
+    {"ACCESS=DIRECT FORM=FORMATTED RECL=200000",
+     [](Unit& unit, int n, auto& text) { return unit.write_at(n, "(A)", Items().text(text)); },
+     [](Unit& unit, int n, auto& text) { return unit.read_at(n, "(A)", Items().text(text)); }},
+};
+
+// Short records, and some that are longer than any buffer.
+constexpr std::size_t lengths[] = {3, 5000, 5000, 200000, 10, 4};
+constexpr int record_count = std::size(lengths);
+
+std::string record(int n) {
+  std::string text(lengths[n - 1], static_cast<char>('a' + n));
+  return text;
+}
+
+// False when the statement has failed.
+bool read_back(const Story& story, Unit& unit, int n) {
+  std::string text(lengths[n - 1], '?');
+  if (story.get(unit, n, text) != 0) return false;
+  EXPECT_TRUE(text == record(n)) << "record " << n;
+  return true;
+}
+
+void move_about(const Story& story, Unit& unit) {
+  if (unit.flush() != 0 || unit.rewind() != 0) return;
+  for (int n = 1; n <= record_count; ++n) {
+    if (!read_back(story, unit, n)) return;
+  }
+  if (unit.backspace() == 0 && read_back(story, unit, record_count)) unit.endfile();
+}
+
+// Returns how many records the program has been told are in the file.
+int play(const Story& story, const std::string& specifiers) {
+  Unit unit(10, story.flags);
+  if (unit.open(specifiers) != 0) return 0;
+  int written = 0;
+  while (written < record_count && story.put(unit, written + 1, record(written + 1)) == 0) ++written;
+  if (written == record_count) move_about(story, unit);
+  return unit.close() == 0 ? written : 0;
+}
+
+std::ptrdiff_t open_descriptors() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+void fail_each_call_in_turn(platform::Fault& fault) {
+  const std::ptrdiff_t descriptors = open_descriptors();
+  for (const Story& story : stories) {
+    for (const char* buffering : {" BUFFERED=NO", " BUFFERED=YES"}) {
+      const std::string specifiers = story.specifiers + std::string(buffering);
+      for (long nth = 1, struck = true; struck; ++nth) {
+        SCOPED_TRACE("story " + std::to_string(&story - stories) + buffering + ", call " + std::to_string(nth));
+        write_file("fort.10", "an older file");
+        fault.arm(nth);
+        const int written = play(story, specifiers);
+        struck = !fault.armed();
+        fault.arm(0);
+        ASSERT_TRUE(struck || written == record_count);
+
+        Unit unit(10, story.flags);
+        ASSERT_EQ(unit.open(specifiers), 0);
+        for (int n = 1; n <= written; ++n) ASSERT_TRUE(read_back(story, unit, n)) << unit.message();
+        ASSERT_EQ(unit.close(), 0);
+        ASSERT_EQ(open_descriptors(), descriptors);
+      }
+    }
+  }
+}
+
+using Faults = Sandbox;
+
+TEST_F(Faults, EveryAllocationMayFail) { fail_each_call_in_turn(platform::allocation_fault); }
+
+TEST_F(Faults, EveryFileCallMayFail) { fail_each_call_in_turn(platform::file_fault); }
+
+TEST_F(Faults, AWriteThatTakesAPartGoesOnAndOneThatTakesNothingFails) {
+  platform::longest_write = 3001;
+  for (const Story& story : stories) EXPECT_EQ(play(story, story.specifiers + " STATUS=REPLACE"s), record_count);
+
+  Unit unit(10);
+  ASSERT_EQ(unit.open("STATUS=REPLACE BUFFERED=YES"), 0);
+  ASSERT_EQ(put_text(unit, 1, "held"), 0);
+  platform::longest_write = 0;
+  EXPECT_EQ(put_text(unit, 2, std::string(9000, 'x')), 38);
+  EXPECT_EQ(unit.flush(), 38);
+  EXPECT_EQ(unit.rewind(), 38);
+
+  // Once there is room again, the record that was accepted arrives and the one that was refused does not.
+  platform::longest_write = SIZE_MAX;
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_EQ(read_file("fort.10"), "held\r\n");
+}
+
+}  // namespace
+}  // namespace qarnel::testing

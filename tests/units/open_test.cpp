@@ -1,0 +1,352 @@
+#include <filesystem>
+
+#include "qarnel/diagnostics.h"
+#include "support/ending.h"
+#include "support/sandbox.h"
+#include "support/unit.h"
+
+namespace qarnel::testing {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+int put(Unit& unit, std::string_view text) { return unit.write("(A)", Items().text(text)); }
+
+using Open = Sandbox;
+
+TEST_F(Open, RefusesWhatDoesNotFitTogether) {
+  write_file("old", "x");
+  const struct {
+    const char* specifiers;
+    int error;
+    int relaxed_error = error;
+  } cases[] = {
+      {"READONLY ACTION=READWRITE", 46},
+      {"ACTION=READ DISPOSE=DELETE", 46},
+      {"ACCESS=APPEND ACTION=READ", 46},
+      {"STATUS=SCRATCH DISPOSE=KEEP", 46},
+      {"ACCESS=APPEND STATUS=NEW", 46, 0},
+      {"ACCESS=DIRECT RECL=8 RECORDTYPE=VARIABLE", 46},
+      {"ACCESS=DIRECT RECL=8 POSITION=REWIND", 46},
+      {"ACCESS=STREAM FORM=FORMATTED CARRIAGECONTROL=LIST", 46},
+      {"RECORDTYPE=SEGMENTED", 46},
+      {"RECORDTYPE=VARIABLE CARRIAGECONTROL=FORTRAN", 46},
+      {"ORGANIZATION=INDEXED ACCESS=DIRECT RECL=8", 46},
+      {"FORM=UNFORMATTED ROUND=UP", 46},
+      {"FORM=UNFORMATTED DELIM=QUOTE", 46, 750},
+      {"FORM=UNFORMATTED PAD=NO", 46, 752},
+      {"ACCESS=DIRECT", 37, 581},
+      {"RECL=-1", 37, 581},
+      {"ACCESS=STREAM RECL=8", 112},
+      {"ACCESS=DIRECT RECL=1000000000000000000", 41, 581},
+      {"BLOCKSIZE=1000000000000000000 BUFFERCOUNT=100000000", 41},
+      {"STATUS=MAYBE", 45},
+      {"STATUS=9", 48, 570},
+      {"ACTION=256", 48, 749},
+      {"SHARE=-1", 48, 575},
+      {"DISPOSE=7", 48},
+      {"POS=1", 48},
+      {"IOFOCUS", 562},
+      {"TITLE=x", 564},
+      {"STATUS=OLD", 29, 602},
+      {"READONLY", 29, 602},
+      {"ACTION=READ", 29, 0},
+      {"FILE=old STATUS=NEW", 10, 601},
+      {"FILE=CON ACCESS=DIRECT RECL=8", 51, 553},
+  };
+  for (const auto& [specifiers, error, relaxed_error] : cases) {
+    for (const bool relaxed : {false, true}) {
+      Unit unit(10, relaxed ? FOR_FLAG_RELAXED_RECORDS : 0);
+      EXPECT_EQ(unit.open("FILE=new "s + specifiers), relaxed ? relaxed_error : error) << specifiers;
+      EXPECT_EQ(unit.close(), 0);
+      std::filesystem::remove("new");
+    }
+  }
+}
+
+TEST_F(Open, AFailureFillsIomsgAndTheLastErrorAndEmptiesNoFile) {
+  Unit unit(10);
+  EXPECT_EQ(unit.open("FORM=SHAPELESS"), 45);
+  EXPECT_EQ(unit.message(), "keyword value error in OPEN statement, unit 10, file \"Unknown\"");
+  EXPECT_EQ(unit.open("FILE=missing STATUS=old"), 29);
+  EXPECT_THAT(unit.message(), AllOf(StartsWith("file not found, unit 10, file "), EndsWith("missing")));
+  std::int32_t error, number;
+  for_errsns(&error, nullptr, nullptr, &number, nullptr);
+  EXPECT_EQ(error, 29);
+  EXPECT_EQ(number, 10);
+
+  write_file("results", "weeks of work");
+  set_env("FORT_CONVERT10", "MIDDLE_ENDIAN");
+  EXPECT_EQ(unit.open("FILE=results STATUS=REPLACE FORM=UNFORMATTED"), 46);
+  EXPECT_EQ(read_file("results"), "weeks of work");
+  EXPECT_EQ(Unit(-200).open("FILE=x"), 32);
+}
+
+TEST_F(Open, AnUnhandledErrorEndsTheProgramWithEveryRecordWritten) {
+  set_env("FOR_DISABLE_STACK_TRACE", "1");
+  const auto run = [] {
+    Unit results(10), other(11);
+    results.open("FILE=results BUFFERED=YES");
+    put(results, "kept");
+    other.flags = FOR_FLAG_END;
+    other.open("FILE=NUL STATUS=MAYBE");
+  };
+  EXPECT_EXIT(run(), exits_with(45),
+              prints("forrtl: severe (45): keyword value error in OPEN statement, unit 11, file \"Unknown\"\n"));
+  EXPECT_EQ(read_file("results"), "kept\r\n");
+}
+
+TEST_F(Open, NamesComeFromTheStatementTheEnvironmentOrTheNumber) {
+  std::filesystem::create_directory("folder");
+  set_env("FORT11", "named");
+  set_env("FOR_PRINT", "printed");
+  const struct {
+    int unit;
+    const char* specifiers;
+    const char* file;
+  } cases[] = {{10, nullptr, "fort.10"},        {1000, "", "fort.1000"},
+               {11, nullptr, "named"},          {11, "FILE=stated", "stated"},
+               {FOR_UNIT_PRINT, nullptr, "printed"}, {12, "FILE=x DEFAULTFILE=folder", "folder/x"},
+               {12, "FILE=ERR.TXT", "ERR.TXT"}};
+  for (const auto& [number, specifiers, file] : cases) {
+    Unit unit(number);
+    ASSERT_EQ(specifiers ? unit.open(specifiers) : 0, 0);
+    ASSERT_EQ(put(unit, file), 0);
+    ASSERT_EQ(unit.close(), 0);
+    EXPECT_EQ(read_file(file), file + "\r\n"s);
+  }
+}
+
+TEST_F(Open, ALongNameIsRefusedButItsBlanksDoNotCount) {
+  Unit unit(10);
+  EXPECT_EQ(unit.open("FILE=" + std::string(257, 'n')), 43);
+  EXPECT_EQ(unit.open("FILE=" + std::string(200, 'n') + " DEFAULTFILE=" + std::string(56, 'd')), 43);
+  const std::string padded = "  short" + std::string(1000, ' ');
+  const Items list = Items().text(padded).as(FOR_SPEC_FILE);
+  EXPECT_EQ(for_open(&unit.state, 10, FOR_FLAG_ERR, list.codes(), list.args()), 0);
+  EXPECT_TRUE(file_exists("short"));
+}
+
+TEST_F(Open, AScratchFileLeavesNothingBehind) {
+  std::filesystem::create_directory("temporary");
+  set_env("FORT_TMPDIR", "temporary");
+  Unit unit(10);
+  EXPECT_EQ(unit.open("STATUS=SCRATCH RECL=-1"), 37);
+  ASSERT_EQ(unit.open("STATUS=SCRATCH"), 0);
+  ASSERT_EQ(put(unit, "kept"), 0);
+  ASSERT_EQ(unit.open("STATUS=SCRATCH DELIM=QUOTE"), 0);
+  std::string text = "....";
+  ASSERT_EQ(unit.rewind(), 0);
+  EXPECT_EQ(unit.read("(A)", Items().text(text)), 0);
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(unit.close("DISPOSE=KEEP"), 46);
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty("temporary"));
+}
+
+template <class Integer>
+int open_new_unit(Integer& number, std::string_view words) {
+  Specifiers list(words);
+  list.items.variable(number).as(FOR_SPEC_NEWUNIT);
+  for_io_state state;
+  return for_open(&state, 0, FOR_FLAG_ERR, list.items.codes(), list.items.args());
+}
+
+TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
+  std::int32_t wide = 0;
+  EXPECT_EQ(open_new_unit(wide, "FILE=a"), 0);
+  EXPECT_EQ(wide, -129);
+  EXPECT_EQ(open_new_unit(wide, "STATUS=SCRATCH"), 0);
+  EXPECT_EQ(wide, -130);
+  EXPECT_EQ(open_new_unit(wide, "STATUS=NEW"), 117);
+  EXPECT_EQ(wide, -130);
+
+  std::int8_t narrow = 0;
+  EXPECT_EQ(open_new_unit(narrow, "FILE=missing STATUS=OLD"), 29);
+  for (int expected = -6; expected >= -128; --expected) {
+    ASSERT_EQ(open_new_unit(narrow, "FILE=NUL"), 0);
+    ASSERT_EQ(narrow, expected);
+  }
+  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL"), 550);
+  EXPECT_EQ(Unit(-50).close(), 0);
+  EXPECT_EQ(Unit(-50).rewind(), 32);
+  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL"), 0);
+  EXPECT_EQ(narrow, -50);
+}
+
+TEST_F(Open, AppendingReplacesOnlyAnEndOfFileThatAReaderWouldSee) {
+  const struct {
+    const char* specifiers;
+    std::string before;
+    std::string kept;
+    for_stmt_flags flags = 0;
+  } cases[] = {
+      {"POSITION=APPEND", "a\r\n\x1A\r\n", "a\r\n"},
+      {"POSITION=APPEND ACTION=WRITE", "a\r\n\x1A", "a\r\n"},
+      {"POSITION=APPEND RECORDTYPE=STREAM_LF", "a\n\x1A\n", "a\n"},
+      {"POSITION=APPEND", "a\x1A\r\n", "a\x1A\r\n"},
+      {"ACCESS=APPEND", "a\r\n\x1A\r\n", "a\r\n\x1A\r\n"},
+      {"POSITION=APPEND STATUS=REPLACE", "a\r\n", ""},
+      {"POSITION=APPEND FORM=UNFORMATTED CONVERT=BIG_ENDIAN", "\0\0\0\1\x1A\0\0\0\1"s, ""},
+      {"POSITION=APPEND FORM=UNFORMATTED RECORDTYPE=SEGMENTED", "\2\0\3\0\1\0\x1A\0"s, "\2\0\3\0"s},
+      {"POSITION=APPEND ACCESS=STREAM", "a\x1A", "a\x1A"},
+      {"POSITION=APPEND FORM=UNFORMATTED RECORDTYPE=FIXED RECL=1", "\x1A\0\0\0"s, "\x1A\0\0\0"s},
+      {"POSITION=APPEND FORM=UNFORMATTED", "K\1a\1\x82", "K\1a\1", FOR_FLAG_SECOND_LAYOUT},
+      {"ACCESS=APPEND FORM=UNFORMATTED ACTION=WRITE", "K\1a\1\x82", "K\1a\1", FOR_FLAG_SECOND_LAYOUT},
+      {"ACCESS=APPEND FORM=UNFORMATTED", "", "", FOR_FLAG_SECOND_LAYOUT},
+  };
+  for (const auto& [specifiers, before, kept, flags] : cases) {
+    write_file("log", before);
+    Unit unit(10, flags);
+    ASSERT_EQ(unit.open("FILE=log "s + specifiers), 0) << specifiers;
+    // ENDFILE shows where the unit stands. It is refused for FIXED records, which leaves the file as it is.
+    if (unit.endfile() != 0) {
+      ASSERT_EQ(unit.eof(), -1);
+    }
+    ASSERT_EQ(unit.close(), 0);
+    EXPECT_EQ(read_file("log"), kept) << specifiers;
+  }
+}
+
+std::string integer_one_on(int number, std::string_view specifiers) {
+  Unit unit(number);
+  EXPECT_EQ(unit.open("ACCESS=STREAM STATUS=REPLACE FILE=x.dat "s.append(specifiers)), 0);
+  EXPECT_EQ(unit.write(Items().value(std::int16_t{1})), 0);
+  EXPECT_EQ(unit.close(), 0);
+  return read_file("x.dat");
+}
+
+TEST_F(Open, TheEnvironmentOverridesConvert) {
+  const std::string big = "\0\1"s, little = "\1\0"s;
+  set_env("F_UFMTENDIAN", "little;big:10,20-25");
+  EXPECT_EQ(integer_one_on(11, "CONVERT=BIG_ENDIAN"), little);
+  EXPECT_EQ(integer_one_on(10, ""), big);
+  EXPECT_EQ(integer_one_on(25, "CONVERT=NATIVE"), big);
+  set_env("FORT_CONVERT_dat", "ibm");
+  EXPECT_EQ(integer_one_on(11, ""), big);
+  set_env("FORT_CONVERT11", "NATIVE");
+  EXPECT_EQ(integer_one_on(11, ""), little);
+}
+
+TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {
+  for (const char* value : {"big;", "BIG", "10,", "big;5-3", "big:1, 2", "10-"}) {
+    set_env("F_UFMTENDIAN", value);
+    EXPECT_EXIT(std::exit(integer_one_on(10, "")[0]), exits_with(1), HasSubstr("warning (96): F_UFMTENDIAN")) << value;
+  }
+}
+
+TEST_F(Open, TheEnvironmentChoosesLineEndsButNotOfDirectFiles) {
+  set_env("FOR_FMT_TERMINATOR", "LF;CR:7");
+  Unit lf(1), cr(7), stated(8), direct(9);
+  stated.open("RECORDTYPE=STREAM_CRLF");
+  direct.open("ACCESS=DIRECT FORM=FORMATTED RECL=2");
+  for (Unit* unit : {&lf, &cr, &stated}) put(*unit, "a");
+  direct.write_at(1, "(A)", Items().text("a"));
+  EXPECT_EQ(read_file("fort.1") + read_file("fort.7") + read_file("fort.8") + read_file("fort.9"), "a\na\ra\r\na ");
+}
+
+TEST_F(Open, DefaultsAreReadAtStartUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* variable;
+    const char* value;
+    const char* specifiers;
+    int status;
+  } cases[] = {{"FORT_FMT_RECL", "8 0", "ACCESS=DIRECT FORM=FORMATTED", 0},
+               {"FORT_FMT_RECL", "abc", "", 99},
+               {"FORT_UFMT_RECL", "-1", "FORM=BINARY", 100},
+               {"FORT_BLOCKSIZE", "2147467265", "", 106},
+               {"FORT_BUFFERCOUNT", "128", "", 107},
+               {"FORT_BUFFERCOUNT", "128", "BUFFERCOUNT=2", 0}};
+  for (const auto& [variable, value, specifiers, status] : cases) {
+    set_env(variable, value);
+    EXPECT_EXIT(std::exit(Unit(10).open(specifiers)), exits_with(status), "") << variable;
+    set_env(variable, nullptr);
+  }
+}
+
+TEST_F(Open, OutputIsHeldBackOnlyOnRequest) {
+  Unit plain(1), asked(2), by_flag(3, FOR_FLAG_BUFFERED_BY_DEFAULT), by_variable(4), declined(7);
+  asked.open("BUFFERED=YES");
+  for (Unit* unit : {&plain, &asked, &by_flag}) put(*unit, "a");
+  set_env("FORT_BUFFERED", "yes");
+  declined.open("BUFFERED=NO");
+  for (Unit* unit : {&by_variable, &declined}) put(*unit, "a");
+
+  EXPECT_EQ(read_file("fort.1") + read_file("fort.7"), "a\r\na\r\n");
+  EXPECT_EQ(read_file("fort.2") + read_file("fort.3") + read_file("fort.4"), "");
+  EXPECT_EQ(asked.flush(), 0);
+  EXPECT_EQ(read_file("fort.2"), "a\r\n");
+}
+
+TEST_F(Open, ABlankNameIsAskedFor) {
+  write_file("answers", "\r\n  first \r\nsecond\r\nleft over\r\n");
+  const auto run = [] {
+    Unit unit(10, FOR_FLAG_PROMPT_FOR_NAME);
+    // The test program's own arguments come first, whatever they are.
+    redirect(stdin, "answers");
+    redirect(stdout, "questions");
+    while (!file_exists("first")) unit.open("FILE=");
+    std::exit(unit.open("FILE=") + !file_exists("second"));
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
+  const std::string question = "File name missing or blank - please enter file name\r\nUNIT 10? ";
+  EXPECT_EQ(read_file("questions"), question + question + question);
+}
+
+using Reopen = Sandbox;
+
+TEST_F(Reopen, RefusesWhatDiffersAndThenChangesNothing) {
+  write_file("data", "1 2\r\n3 4\r\n");
+  Unit unit(10);
+  ASSERT_EQ(unit.open("FILE=data DISPOSE=DELETE RECL=20"), 0);
+  std::int32_t number = 0;
+  ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
+
+  for (const std::string word : {"ACCESS=DIRECT", "ACCESS=APPEND", "ACTION=READ", "ASYNCHRONOUS=YES", "BUFFERED=YES",
+                                 "DISPOSE=KEEP", "FORM=BINARY", "MAXREC=1", "MODE=WRITE", "ORGANIZATION=RELATIVE",
+                                 "POSITION=APPEND", "POSITION=REWIND", "READONLY", "RECL=21", "RECORDTYPE=FIXED",
+                                 "SHARE=DENYRD", "SHARED", "STATUS=NEW"}) {
+    const std::size_t equals = word.find('=');
+    EXPECT_EQ(unit.open("FILE=./data BLANK=ZERO " + word), equals == word.npos ? 103 : 104) << word;
+    EXPECT_THAT(unit.message(), StartsWith("incorrect " + word.substr(0, std::max(equals, equals + 1)) + " specifier"));
+  }
+  ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
+  EXPECT_EQ(number, 34);
+
+  EXPECT_EQ(unit.open("BLANK=ZERO POSITION=APPEND ACCESS=SEQUENTIAL RECL=20 STATUS=OLD SHARE=DENYWR"), 0);
+  ASSERT_EQ(unit.backspace(), 0);
+  ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
+  EXPECT_EQ(number, 304);
+}
+
+TEST_F(Reopen, KeepsTheLayoutOfTheFileUnlessCarriageControlChanges) {
+  Unit text(10), binary(11);
+  ASSERT_EQ(text.open("CARRIAGECONTROL=LIST"), 0);
+  ASSERT_EQ(text.open("CARRIAGECONTROL=LIST"), 0);
+  put(text, "a");
+  ASSERT_EQ(text.open("CARRIAGECONTROL=NONE"), 0);
+  put(text, "b");
+  EXPECT_EQ(read_file("fort.10"), "a\r\nb");
+
+  ASSERT_EQ(binary.open("FORM=BINARY CONVERT=BIG_ENDIAN"), 0);
+  ASSERT_EQ(binary.open("CONVERT=LITTLE_ENDIAN"), 0);
+  binary.write(Items().value(std::int16_t{1}));
+  EXPECT_EQ(read_file("fort.11"), "\0\1"s);
+}
+
+TEST_F(Reopen, OnAnotherFileClosesTheFirst) {
+  Unit unit(6);
+  ASSERT_EQ(unit.open("FILE=a BUFFERED=YES"), 0);
+  put(unit, "one");
+  ASSERT_EQ(unit.open("FILE=b DISPOSE=DELETE"), 0);
+  EXPECT_EQ(read_file("a"), "one\r\n");
+  EXPECT_EQ(unit.open("FILE=c STATUS=OLD"), 29);
+  EXPECT_FALSE(file_exists("b"));
+}
+
+}  // namespace
+}  // namespace qarnel::testing
