@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,8 +14,8 @@ Sandbox::Sandbox() : previous_(fs::current_path()) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test->test_suite_name()) + "." + test->name();
   folder_ = previous_ / "sandbox" / std::to_string(std::hash<std::string>{}(name));
-  // On Windows a death test starts the program again, and runs the test from its beginning.
-  if (!::testing::internal::InDeathTestChild()) fs::remove_all(folder_);
+  // A death test may start the program again, and run the test from its beginning.
+  if (GTEST_FLAG_GET(internal_run_death_test).empty()) fs::remove_all(folder_);
   fs::create_directories(folder_);
   fs::current_path(folder_);
 }
@@ -35,6 +37,14 @@ void write_file(const std::string& name, std::string_view bytes) {
 }
 
 bool file_exists(const std::string& name) { return fs::exists(name); }
+
+void redirect(std::FILE* stream, const char* name, const char* mode) {
+  std::FILE* const file = std::fopen(name, mode ? mode : stream == stdin ? "rb" : "wb");
+  std::fflush(stream);
+  // The C run-time of Windows passes the change on to the standard handle.
+  dup2(fileno(file), fileno(stream));
+  std::fclose(file);
+}
 
 void set_env(const char* name, const char* value) {
 #ifdef _WIN32

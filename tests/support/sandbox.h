@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Sandbox : public ::testing::Test {
 std::string read_file(const std::string& name);
 void write_file(const std::string& name, std::string_view bytes);
 bool file_exists(const std::string& name);
+
+// Ties a standard stream and its system handle to a file, for the rest of the process.
+void redirect(std::FILE* stream, const char* name, const char* mode = nullptr);
 
 // A null value removes the variable.
 void set_env(const char* name, const char* value);

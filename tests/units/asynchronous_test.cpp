@@ -166,11 +166,13 @@ TEST_F(WorkerThreads, NoMixOfRequestsWaitsAndClosesHangsOrLosesATransfer) {
       if (accepted % 7 == 0) mine.call(for_wait);
     }
   };
-  std::jthread requesters[] = {std::jthread(keep_requesting), std::jthread(keep_requesting), std::jthread(keep_requesting)};
+  std::jthread requesters[] = {std::jthread(keep_requesting), std::jthread(keep_requesting),
+                               std::jthread(keep_requesting)};
 
   for (int round = 1; round <= 20; ++round) {
     // A WAIT on the closed unit may be in the way for a moment.
-    while (unit.open("ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES POSITION=APPEND") == 40) std::this_thread::yield();
+    while (unit.open("ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES POSITION=APPEND") == 40)
+      std::this_thread::yield();
     while (accepted < 15 * round) std::this_thread::yield();
     EXPECT_EQ(unit.close(), 0);
   }

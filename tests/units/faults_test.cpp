@@ -19,7 +19,9 @@ struct Story {
   for_stmt_flags flags = 0;
 };
 
-const auto put_bytes = [](Unit& unit, int, const std::string& text) { return unit.write(Items().text(text)); };
+const auto put_bytes = [](Unit& unit, int, const std::string& text) {
+  return unit.write(Items().text(text));
+};
 const auto get_bytes = [](Unit& unit, int, std::string& text) { return unit.read(Items().text(text)); };
 
 // The format is long enough to need the heap.
@@ -28,8 +30,12 @@ const std::string format = "(" + [] {
   for (int i = 0; i < 200; ++i) modes += "BN,";
   return modes;
 }() + "A)";
-const auto put_text = [](Unit& unit, int, const std::string& text) { return unit.write(format, Items().text(text)); };
-const auto get_text = [](Unit& unit, int, std::string& text) { return unit.read(format, Items().text(text)); };
+const auto put_text = [](Unit& unit, int, const std::string& text) {
+  return unit.write(format, Items().text(text));
+};
+const auto get_text = [](Unit& unit, int, std::string& text) {
+  return unit.read(format, Items().text(text));
+};
 
 int put_in_two(Unit& unit, int, const std::string& text) {
   Unit same(unit.number, FOR_FLAG_ADVANCE);
@@ -59,7 +65,8 @@ const Story stories[] = {
     {"RECORDTYPE=VARIABLE", put_text, get_text},
     {"", put_in_two, get_text},
     {"", put_list, get_list},
-    {"ACCESS=DIRECT RECL=50000", [](Unit& unit, int n, auto& text) { return unit.write_at(n, Items().text(text)); },
+    {"ACCESS=DIRECT RECL=50000",
+     [](Unit& unit, int n, auto& text) { return unit.write_at(n, Items().text(text)); },
      [](Unit& unit, int n, auto& text) { return unit.read_at(n, Items().text(text)); }},
     {"ACCESS=DIRECT FORM=FORMATTED RECL=200000",
      [](Unit& unit, int n, auto& text) { return unit.write_at(n, "(A)", Items().text(text)); },
@@ -111,7 +118,8 @@ void fail_each_call_in_turn(platform::Fault& fault) {
     for (const char* buffering : {" BUFFERED=NO", " BUFFERED=YES"}) {
       const std::string specifiers = story.specifiers + std::string(buffering);
       for (long nth = 1, struck = true; struck; ++nth) {
-        SCOPED_TRACE("story " + std::to_string(&story - stories) + buffering + ", call " + std::to_string(nth));
+        SCOPED_TRACE("story " + std::to_string(&story - stories) + buffering + ", call " +
+                     std::to_string(nth));
         write_file("fort.10", "an older file");
         fault.arm(nth);
         const int written = play(story, specifiers);
@@ -137,7 +145,8 @@ TEST_F(Faults, EveryFileCallMayFail) { fail_each_call_in_turn(platform::file_fau
 
 TEST_F(Faults, AWriteThatTakesAPartGoesOnAndOneThatTakesNothingFails) {
   platform::longest_write = 3001;
-  for (const Story& story : stories) EXPECT_EQ(play(story, story.specifiers + " STATUS=REPLACE"s), record_count);
+  for (const Story& story : stories)
+    EXPECT_EQ(play(story, story.specifiers + " STATUS=REPLACE"s), record_count);
 
   Unit unit(10);
   ASSERT_EQ(unit.open("STATUS=REPLACE BUFFERED=YES"), 0);

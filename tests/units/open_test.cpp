@@ -94,8 +94,9 @@ TEST_F(Open, AnUnhandledErrorEndsTheProgramWithEveryRecordWritten) {
     other.flags = FOR_FLAG_END;
     other.open("FILE=NUL STATUS=MAYBE");
   };
-  EXPECT_EXIT(run(), exits_with(45),
-              prints("forrtl: severe (45): keyword value error in OPEN statement, unit 11, file \"Unknown\"\n"));
+  EXPECT_EXIT(
+      run(), exits_with(45),
+      prints("forrtl: severe (45): keyword value error in OPEN statement, unit 11, file \"Unknown\"\n"));
   EXPECT_EQ(read_file("results"), "kept\r\n");
 }
 
@@ -107,9 +108,12 @@ TEST_F(Open, NamesComeFromTheStatementTheEnvironmentOrTheNumber) {
     int unit;
     const char* specifiers;
     const char* file;
-  } cases[] = {{10, nullptr, "fort.10"},        {1000, "", "fort.1000"},
-               {11, nullptr, "named"},          {11, "FILE=stated", "stated"},
-               {FOR_UNIT_PRINT, nullptr, "printed"}, {12, "FILE=x DEFAULTFILE=folder", "folder/x"},
+  } cases[] = {{10, nullptr, "fort.10"},
+               {1000, "", "fort.1000"},
+               {11, nullptr, "named"},
+               {11, "FILE=stated", "stated"},
+               {FOR_UNIT_PRINT, nullptr, "printed"},
+               {12, "FILE=x DEFAULTFILE=folder", "folder/x"},
                {12, "FILE=ERR.TXT", "ERR.TXT"}};
   for (const auto& [number, specifiers, file] : cases) {
     Unit unit(number);
@@ -234,7 +238,8 @@ TEST_F(Open, TheEnvironmentOverridesConvert) {
 TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {
   for (const char* value : {"big;", "BIG", "10,", "big;5-3", "big:1, 2", "10-"}) {
     set_env("F_UFMTENDIAN", value);
-    EXPECT_EXIT(std::exit(integer_one_on(10, "")[0]), exits_with(1), HasSubstr("warning (96): F_UFMTENDIAN")) << value;
+    EXPECT_EXIT(std::exit(integer_one_on(10, "")[0]), exits_with(1), HasSubstr("warning (96): F_UFMTENDIAN"))
+        << value;
   }
 }
 
@@ -245,7 +250,8 @@ TEST_F(Open, TheEnvironmentChoosesLineEndsButNotOfDirectFiles) {
   direct.open("ACCESS=DIRECT FORM=FORMATTED RECL=2");
   for (Unit* unit : {&lf, &cr, &stated}) put(*unit, "a");
   direct.write_at(1, "(A)", Items().text("a"));
-  EXPECT_EQ(read_file("fort.1") + read_file("fort.7") + read_file("fort.8") + read_file("fort.9"), "a\na\ra\r\na ");
+  EXPECT_EQ(read_file("fort.1") + read_file("fort.7") + read_file("fort.8") + read_file("fort.9"),
+            "a\na\ra\r\na ");
 }
 
 TEST_F(Open, DefaultsAreReadAtStartUp) {
@@ -306,13 +312,14 @@ TEST_F(Reopen, RefusesWhatDiffersAndThenChangesNothing) {
   std::int32_t number = 0;
   ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
 
-  for (const std::string word : {"ACCESS=DIRECT", "ACCESS=APPEND", "ACTION=READ", "ASYNCHRONOUS=YES", "BUFFERED=YES",
-                                 "DISPOSE=KEEP", "FORM=BINARY", "MAXREC=1", "MODE=WRITE", "ORGANIZATION=RELATIVE",
-                                 "POSITION=APPEND", "POSITION=REWIND", "READONLY", "RECL=21", "RECORDTYPE=FIXED",
-                                 "SHARE=DENYRD", "SHARED", "STATUS=NEW"}) {
+  for (const std::string word : {"ACCESS=DIRECT", "ACCESS=APPEND", "ACTION=READ", "ASYNCHRONOUS=YES",
+                                 "BUFFERED=YES", "DISPOSE=KEEP", "FORM=BINARY", "MAXREC=1", "MODE=WRITE",
+                                 "ORGANIZATION=RELATIVE", "POSITION=APPEND", "POSITION=REWIND", "READONLY",
+                                 "RECL=21", "RECORDTYPE=FIXED", "SHARE=DENYRD", "SHARED", "STATUS=NEW"}) {
     const std::size_t equals = word.find('=');
     EXPECT_EQ(unit.open("FILE=./data BLANK=ZERO " + word), equals == word.npos ? 103 : 104) << word;
-    EXPECT_THAT(unit.message(), StartsWith("incorrect " + word.substr(0, std::max(equals, equals + 1)) + " specifier"));
+    EXPECT_THAT(unit.message(),
+                StartsWith("incorrect " + word.substr(0, std::max(equals, equals + 1)) + " specifier"));
   }
   ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
   EXPECT_EQ(number, 34);

@@ -11,7 +11,8 @@ using namespace std::string_literals;
 using Windows = Sandbox;
 
 bool opens(const char* name, DWORD access) {
-  HANDLE file = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   return file != INVALID_HANDLE_VALUE && CloseHandle(file);
 }
 
@@ -20,8 +21,12 @@ TEST_F(Windows, ShareModesReachTheSystem) {
     const char* specifiers;
     bool others_read;
     bool others_write;
-  } cases[] = {{"", true, false},          {"SHARED", true, true},         {"NOSHARED", false, false},
-               {"SHARE=COMPAT", true, true}, {"SHARE=DENYRD", false, true}, {"SHARED SHARE=DENYWR", true, false}};
+  } cases[] = {{"", true, false},
+               {"SHARED", true, true},
+               {"NOSHARED", false, false},
+               {"SHARE=COMPAT", true, true},
+               {"SHARE=DENYRD", false, true},
+               {"SHARED SHARE=DENYWR", true, false}};
   for (const auto& [specifiers, others_read, others_write] : cases) {
     Unit unit(10);
     ASSERT_EQ(unit.open(specifiers), 0);
@@ -50,19 +55,22 @@ TEST_F(Windows, AFileThatAnotherWritesOpensForReadingUnlessMoreWasAskedFor) {
 
 int open_with(for_open_routine* routine, std::string_view words) {
   Specifiers list(words);
-  list.items.raw(FOR_TYPE_INTEGER8, FOR_CLASS_ADDRESS, {reinterpret_cast<std::intptr_t>(routine)}).as(FOR_SPEC_USEROPEN);
+  list.items.raw(FOR_TYPE_INTEGER8, FOR_CLASS_ADDRESS, {reinterpret_cast<std::intptr_t>(routine)})
+      .as(FOR_SPEC_USEROPEN);
   for_io_state state;
   return for_open(&state, 10, FOR_FLAG_ERR, list.items.codes(), list.items.args());
 }
 
 TEST_F(Windows, AProgramsOwnRoutineOpensTheFile) {
   static std::uint32_t seen_flags;
-  const auto elsewhere = [](const char* name, uint32_t* access, uint32_t* share, uint64_t*, uint32_t* disposition,
-                            uint32_t* flags, uint64_t*, int32_t* unit, int32_t length) {
+  const auto elsewhere = [](const char* name, uint32_t* access, uint32_t* share, uint64_t*,
+                            uint32_t* disposition, uint32_t* flags, uint64_t*, int32_t* unit,
+                            int32_t length) {
     EXPECT_THAT(std::string(name, length), ::testing::EndsWith("\\fort.10"));
     EXPECT_EQ(*unit, 10);
     seen_flags = *flags;
-    return reinterpret_cast<intptr_t>(CreateFileA("elsewhere", *access, *share, nullptr, *disposition, *flags, nullptr));
+    return reinterpret_cast<intptr_t>(
+        CreateFileA("elsewhere", *access, *share, nullptr, *disposition, *flags, nullptr));
   };
   Unit unit(10);
   ASSERT_EQ(open_with(elsewhere, "ACCESS=DIRECT RECL=1"), 0);

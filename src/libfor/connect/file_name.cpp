@@ -44,7 +44,8 @@ Error choose_name(const NameRequest& request, ResolvedName& result) {
   } else if (!request.style.prompt_for_name) {
     Text numbered;
     numbered.format("fort.%d", request.unit);
-    result.name.assign(request.connected_to ? request.connected_to->view() : numbered.view());
+    result.name.assign(numbered.view());
+    result.unchanged = request.connected;
   }
   if (!result.name.empty() || !request.style.prompt_for_name) return Error::none;
 

@@ -15,15 +15,16 @@ struct NameRequest {
   Style style;
   std::optional<std::string_view> file = {};
   std::optional<std::string_view> directory = {};
-  bool scratch = false;                    // creates a temporary file
-  const FileName* connected_to = nullptr;  // stands in for the default name
+  bool scratch = false;    // creates a temporary file
+  bool connected = false;  // the unit has a file, and so no default name
 };
 
 struct ResolvedName {
   FileName name;
   const for_device_entry* device = nullptr;
   platform::StandardStream standard = platform::StandardStream::none;  // its handle serves; nothing is opened
-  FileName answer;  // what the command line or the user gave, if they were asked
+  bool unchanged = false;  // nothing names another file than the one that the unit has
+  FileName answer;         // what the command line or the user gave, if they were asked
 };
 
 // Error 43 for a name that is too long. Even then the result has as much of it as fits, for the message.

@@ -19,9 +19,7 @@ bool for__reopen_same_file(const for_lub& unit, const ResolvedName& name) {
   const std::string_view present = unit.file_name.view();
   const std::string_view wanted = name.name.view();
   if (name.device) return equal_ignoring_case(present, wanted) || (is_screen(present) && is_screen(wanted));
-  // A scratch file cannot be opened a second time, even to look at it.
-  return (unit.connection.scratch && present == wanted) ||
-         platform::is_same_file(unit.window.handle, name.name.c_str());
+  return name.unchanged || platform::is_same_file(unit.window.handle, name.name.c_str());
 }
 
 Form plain_form(const Connection& connection) {
@@ -162,7 +160,7 @@ Error reopen(for_open_parms parms, for_lub& unit, for_stmt_flags flags, std::str
   if (Error e = flush(unit.window); failed(e)) return e;
 
   ResolvedName name;
-  const NameRequest request{unit.number(), style, parms.file, parms.directory, false, &unit.file_name};
+  const NameRequest request{unit.number(), style, parms.file, parms.directory, false, true};
   if (Error e = for__unit_file_name(request, name); failed(e)) return e;
   if (parms.access > Access::stream) return bad_value(style, Error::illegal_access);
   if (!given(form_of(parms))) return bad_value(style, Error::illegal_form);
