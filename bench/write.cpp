@@ -26,8 +26,9 @@ double time_internal(std::string_view format, std::size_t length, const std::vec
   for_io_state state{};
   return time_each(values.size(), [&](std::size_t i) {
     value = values[i];
-    check(format.empty() ? for_write_int_lis(&state, 0, items.codes(), items.args())
-                         : for_write_int_fmt(&state, FOR_FLAG_TEXT_FORMAT, items.codes(), items.args(), &text));
+    check(format.empty()
+              ? for_write_int_lis(&state, 0, items.codes(), items.args())
+              : for_write_int_fmt(&state, FOR_FLAG_TEXT_FORMAT, items.codes(), items.args(), &text));
   });
 }
 
@@ -61,7 +62,8 @@ double time_one_by_one(bool one_statement) {
   const for_fmt_text text = testing::format_text("(5ES24.16)");
   return time_file(count, [&](Unit& unit) {
     const auto begin = [&](const Items& items) {
-      check(for_write_seq_fmt(&unit.state, unit.number, FOR_FLAG_TEXT_FORMAT, items.codes(), items.args(), &text));
+      check(for_write_seq_fmt(&unit.state, unit.number, FOR_FLAG_TEXT_FORMAT, items.codes(), items.args(),
+                              &text));
     };
     if (one_statement) begin(none);
     for (std::size_t i = 1; i <= count; ++i) {

@@ -143,7 +143,7 @@ std::size_t text_capacity(const for_lub& unit) {
 
 std::size_t list_width(const for_lub& unit) {
   const Connection& connection = unit.connection;
-  if (connection.record_type == for_record_type::fixed) return text_capacity(unit);
+  if (has_line_ends(unit)) return text_capacity(unit);
   if (connection.record_type == for_record_type::variable)
     return at_least_zero(connection.list_line_length - length_word_size);
   return at_least_zero(connection.list_line_length - (has_fortran_control(unit) ? fortran_allowance + 1 : 0));

@@ -37,9 +37,11 @@ Error ListWriter::transfer(ItemWalk& items) {
 }
 
 Error ListWriter::finish() {
-  if (sink_.position() == 0 && last_ == Last::nothing && !sink_.is_internal()) {
-    if (record_length_ < shortest_line) return Error::record_overflow;
-    if (Error e = sink_.append(" "); failed(e)) return e;
+  if (last_ == Last::nothing && !sink_.is_internal()) {
+    // No line is empty, and one that an earlier statement began reaches as far as that had moved.
+    const bool empty = sink_.position() == 0;
+    if (empty && record_length_ < shortest_line) return Error::record_overflow;
+    if (Error e = sink_.append_blanks(empty ? 1 : 0); failed(e)) return e;
   }
   if (Error e = sink_.finish(); failed(e)) return e;
   return overflow_.result(statement_);
