@@ -192,6 +192,25 @@ TEST_F(TextOutput, InStandardStyleAFortranLineIsMadeOfPieces) {
   EXPECT_EQ(console_output(work), "one\r\ntwothreefour\r\nfive\r\n");
 }
 
+TEST_F(TextOutput, APromptIsShownBeforeItsAnswerIsRead) {
+  write_file("answers", "1\n2\n3\n");
+  const auto work = [] {
+    if (!std::freopen("answers", "rb", stdin)) std::abort();
+    Unit print(FOR_UNIT_PRINT), type(FOR_UNIT_TYPE, fortran_console), keyboard(FOR_UNIT_READ);
+    const auto shown_by_read = [&] {
+      EXPECT_EQ(keyboard.read("()", Items()), 0);
+      return read_file("console");
+    };
+    put_open(print, "('a?')");
+    EXPECT_EQ(shown_by_read(), "a?");
+    put(type, "(' b?',$)");
+    EXPECT_EQ(shown_by_read(), "a?b?");
+    put(type, "(' c')");
+    EXPECT_EQ(shown_by_read(), "a?b?c\r\n");
+  };
+  EXPECT_EQ(console_output(work), "a?b?c\r\n");
+}
+
 using TextOutputThreads = Sandbox;
 
 constexpr int thread_count = 4;
