@@ -50,7 +50,7 @@ TEST_F(ListRead, RepeatsValues) {
 TEST_F(ListRead, ScansNumbers) {
   check_file({
       {"+1 -.5 1.e2 1D-1 1q+1 1+2\n", "", "rrrrrr", "1 -0.5 100 0.1 10 100"},
-      {"-INFINITY +Inf NaN(123) 4\n", "", "rrrr", "-inf inf nan 4"},
+      {"-INFINITY +Inf 2*NaN(123) 4\n", "", "rrrrr", "-inf inf nan nan 4"},
       {"1INF\n", "", "r", "- !59"},
       {"--1\n", "", "r", "- !59"},
       {"1.2.\n", "", "r", "- !59"},

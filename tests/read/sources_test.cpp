@@ -164,5 +164,19 @@ TEST_F(ReadSource, APipeIsReadToTheEndOfTheRecordAndNoFurther) {
   EXPECT_EQ(read("(I2)", "ii"), "56 - !-1");
 }
 
+TEST_F(ReadSource, PosCannotSkipAheadInAPipe) {
+  int ends[2];
+  ASSERT_EQ(binary_pipe(ends), 0);
+  redirect_input(ends[0]);
+  ASSERT_EQ(write(ends[1], "12\n34\n", 6), 6);
+  close(ends[1]);
+  unit.number = 5;
+  ASSERT_EQ(unit.open("ACCESS=STREAM FORM=FORMATTED"), 0) << unit.message();
+  EXPECT_EQ(read("(I2)", "i"), "12");
+  unit.with("POS=99");
+  EXPECT_EQ(read("(I2)", "i"), "- !39");
+  EXPECT_EQ(read("(I2)", "i"), "34");
+}
+
 }  // namespace
 }  // namespace qarnel::testing

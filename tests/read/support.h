@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <span>
 #include <sstream>
@@ -80,7 +81,7 @@ class Variables {
       case 'b': return text << +as<std::int8_t>(i);
       case 'k': return text << as<std::int64_t>(i);
       case 'u': return text << as<std::uint64_t>(i);
-      case 'r': return text << as<double>(i);
+      case 'r': return std::isnan(as<double>(i)) ? text << "nan" : text << as<double>(i);
       case 'z': return text << as<std::complex<double>>(i);
       case 'a': return text << '[' << std::string_view(cells_[i].data(), 4) << ']';
       default: return text << as<std::int32_t>(i);

@@ -8,8 +8,8 @@ namespace qarnel {
 namespace {
 
 using Kind = Constant::Kind;
-__extension__ using Bits = unsigned __int128;
-__extension__ using Whole = __int128;
+using Bits = unsigned __int128;
+using Whole = __int128;
 
 // With no digits, so that a number without a point is a whole one.
 constexpr Edit number_edit{.descriptor = Descriptor::g};

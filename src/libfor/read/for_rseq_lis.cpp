@@ -10,9 +10,9 @@ namespace {
 constexpr Entry sequential_entry{"for_rseq_lis", 782, for_stmt_kind::read};
 constexpr Entry internal_entry{"for_rint_lis", 527, for_stmt_kind::read, "Internal List-Directed Read"};
 
-class ListRead {
+class ListReader {
  public:
-  explicit ListRead(Statement& statement) : statement_(statement), source_(statement), scanner_(source_) {}
+  explicit ListReader(Statement& statement) : statement_(statement), source_(statement), scanner_(source_) {}
 
   Error begin(ItemStream& items) {
     if (Error e = statement_.unit ? begin_sequential() : begin_internal(items); failed(e)) return e;
@@ -96,19 +96,19 @@ using namespace qarnel;
 int32_t for_read_seq_lis(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
                          const void* args, ...) {
   QARNEL_OPTION_LIST(options, flags, args);
-  return first_call<ListRead>(sequential_entry, {state, unit, flags, options}, {codes, args});
+  return first_call<ListReader>(sequential_entry, {state, unit, flags, options}, {codes, args});
 }
 
 int32_t for_read_int_lis(for_io_state* state, for_stmt_flags flags, const void* codes, const void* args,
                          ...) {
   QARNEL_OPTION_LIST(options, flags, args);
-  return first_call<ListRead>(internal_entry, {state, FOR_UNIT_INTERNAL, flags, options}, {codes, args});
+  return first_call<ListReader>(internal_entry, {state, FOR_UNIT_INTERNAL, flags, options}, {codes, args});
 }
 
 int32_t for_read_seq_lis_xmit(for_io_state* state, const void* codes, const void* args) {
-  return item_call<ListRead>(state, {codes, args});
+  return item_call<ListReader>(state, {codes, args});
 }
 
 int32_t for_read_int_lis_xmit(for_io_state* state, const void* codes, const void* args) {
-  return item_call<ListRead>(state, {codes, args});
+  return item_call<ListReader>(state, {codes, args});
 }

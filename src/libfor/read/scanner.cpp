@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "cvt/digits.h"
+
 namespace qarnel {
 namespace {
 
@@ -34,9 +36,10 @@ bool is_in(char c, unsigned wanted) { return classes[static_cast<unsigned char>(
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-// Of `letters`, which are in lower case.
-bool is_letter(char c, std::string_view letters) {
-  return std::ranges::any_of(letters, [c](char letter) { return (c | 0x20) == letter; });
+// The letters are given in lower case, and match either.
+template <char... Letters>
+bool is_letter(char c) {
+  return ((cvt::to_lower(c) == Letters) || ...);
 }
 
 std::size_t skip_to(std::string_view text, std::size_t at, unsigned wanted) {
@@ -45,17 +48,18 @@ std::size_t skip_to(std::string_view text, std::size_t at, unsigned wanted) {
 }
 
 std::size_t skip_digits(std::string_view text, std::size_t at) {
+  for (std::uint64_t unused = 0; at + 8 <= text.size() && cvt::read_eight_digits(&text[at], unused);) at += 8;
   while (at < text.size() && is_digit(text[at])) ++at;
   return at;
 }
 
 bool starts_logical(std::string_view text) {
-  return is_letter(text[0], "tf") || (text[0] == '.' && text.size() > 1 && is_letter(text[1], "tf"));
+  return is_letter<'t', 'f'>(text[0]) || (text[0] == '.' && text.size() > 1 && is_letter<'t', 'f'>(text[1]));
 }
 
 // Where an infinity or a NaN ends that has its first letter at `at`. Conversion checks the spelling.
 std::size_t special_end(std::string_view text, std::size_t at, unsigned enders) {
-  const bool nan = is_letter(text[at], "n");
+  const bool nan = is_letter<'n'>(text[at]);
   for (; at < text.size() && !is_in(text[at], enders); ++at) {
     if (text[at] != '(') continue;
     if (!nan) break;
@@ -68,7 +72,7 @@ std::size_t special_end(std::string_view text, std::size_t at, unsigned enders) 
 // rules out the worst: conversion has the last word.
 std::optional<Constant> find_number(std::string_view text, char point, unsigned enders) {
   std::size_t at = is_sign(text[0]);
-  if (at < text.size() && is_letter(text[at], "in")) {
+  if (at < text.size() && is_letter<'i', 'n'>(text[at])) {
     return Constant{Kind::integer, text.substr(0, special_end(text, at, enders))};
   }
   bool has_point = false;
@@ -85,7 +89,7 @@ std::optional<Constant> find_number(std::string_view text, char point, unsigned 
       break;
     } else if (has_digit && is_sign(c)) {
       has_digit = false;
-    } else if (has_digit && !has_exponent && is_letter(c, "edq")) {
+    } else if (has_digit && !has_exponent && is_letter<'e', 'd', 'q'>(c)) {
       has_exponent = true;
     } else {
       return std::nullopt;
@@ -112,7 +116,7 @@ Error ListScanner::next_record() {
 }
 
 // On success a character lies ahead.
-Error ListScanner::for__lis_skip_blanks() {
+inline Error ListScanner::for__lis_skip_blanks() {
   for (;;) {
     const std::string_view text = rest();
     std::size_t at = 0;
@@ -124,7 +128,7 @@ Error ListScanner::for__lis_skip_blanks() {
 }
 
 // Passes the separator after the last value. What follows is a null value, unless one is `found`.
-Error ListScanner::find_value(bool& found) {
+inline Error ListScanner::find_value(bool& found) {
   for (;;) {
     if (Error e = for__lis_skip_blanks(); failed(e)) return e;
     const InputRecord& record = source_.record();
@@ -150,22 +154,27 @@ Error ListScanner::for__lis_next_token(bool bare_text) {
   bool found = false;
   if (Error e = find_value(found); failed(e) || !found) return e;
   after_value_ = true;
+  return bare_text ? scan_counted_text() : scan_counted_value();
+}
 
-  if (bare_text) {
-    const std::string_view text = rest();
-    const std::size_t digits = skip_digits(text, 0);
-    if (digits == 0 || !text.substr(digits).starts_with('*')) return for__lis_scan_value(true);
-    step(digits);
-    if (Error e = take_count(text.substr(0, digits)); failed(e)) return e;
-    return for__lis_scan_value(true);
-  }
-  // A number turns out to be a count only at its star. Of several counts the last one holds.
+// A number turns out to be a count only at its star. Of several counts the last one holds.
+inline Error ListScanner::scan_counted_value() {
   for (;;) {
     if (Error e = for__lis_scan_value(false); failed(e)) return e;
     const bool is_number = value_.shape == Shape::single && value_.first.kind <= Kind::real;
     if (!is_number || !rest().starts_with('*')) return Error::none;
     if (Error e = take_count(value_.first.text); failed(e)) return e;
   }
+}
+
+// Here only digits are a count, and only one: any other star belongs to the text.
+Error ListScanner::scan_counted_text() {
+  const std::string_view text = rest();
+  if (const std::size_t digits = skip_digits(text, 0); digits != 0 && text.substr(digits).starts_with('*')) {
+    step(digits);
+    if (Error e = take_count(text.substr(0, digits)); failed(e)) return e;
+  }
+  return for__lis_scan_value(true);
 }
 
 // At the star.
@@ -178,7 +187,7 @@ Error ListScanner::take_count(std::string_view count) {
   return Error::none;
 }
 
-Error ListScanner::for__lis_scan_value(bool bare_text) {
+inline Error ListScanner::for__lis_scan_value(bool bare_text) {
   const std::string_view text = rest();
   value_.shape = text.empty() || is_in(text[0], blank_class_ | separator) ? Shape::null : Shape::single;
   if (value_.shape == Shape::null) return Error::none;
@@ -188,7 +197,7 @@ Error ListScanner::for__lis_scan_value(bool bare_text) {
 }
 
 // A logical constant or a number.
-Error ListScanner::scan_word(Constant& constant) {
+inline Error ListScanner::scan_word(Constant& constant) {
   const std::string_view text = rest();
   const unsigned enders = blank_class_ | separator | closing;
   if (starts_logical(text)) {

@@ -37,6 +37,8 @@ class ListScanner {
   Error next_record();
   Error for__lis_skip_blanks();
   Error find_value(bool& found);
+  Error scan_counted_value();
+  Error scan_counted_text();
   Error take_count(std::string_view count);
   Error for__lis_scan_value(bool bare_text);
   Error scan_word(Constant& constant);

@@ -1,4 +1,4 @@
-#include "libfor/read/formatted.h"
+#include "libfor/read/format_reader.h"
 
 #include <algorithm>
 
@@ -25,11 +25,11 @@ Error only_empty_items(ItemWalk& items, bool& empty) {
 
 }  // namespace
 
-Error FormattedRead::begin(ItemStream& items, const void* format) {
+Error FormatReader::begin(ItemStream& items, const void* format) {
   return statement_.unit ? begin_sequential(items, format) : begin_internal(items, format);
 }
 
-Error FormattedRead::begin(ItemStream&, const void* format, std::int64_t record) {
+Error FormatReader::begin(ItemStream&, const void* format, std::int64_t record) {
   if (Error e = connect_by_default(statement_, Access::direct, Status::old, Form::formatted); failed(e))
     return e;
   if (Error e = require(statement_, check::formatted, check::direct); failed(e)) return e;
@@ -38,7 +38,7 @@ Error FormattedRead::begin(ItemStream&, const void* format, std::int64_t record)
   return source_.start_direct(record);
 }
 
-Error FormattedRead::begin_sequential(ItemStream& items, const void* format) {
+Error FormatReader::begin_sequential(ItemStream& items, const void* format) {
   if (Error e = connect_by_default(statement_, Access::sequential, Status::old, Form::formatted); failed(e))
     return e;
   if (Error e = require(statement_, check::formatted, check::sequential); failed(e)) return e;
@@ -51,7 +51,7 @@ Error FormattedRead::begin_sequential(ItemStream& items, const void* format) {
   return Error::none;
 }
 
-Error FormattedRead::begin_internal(ItemStream& items, const void* format) {
+Error FormatReader::begin_internal(ItemStream& items, const void* format) {
   if (Error e = prepare_format(format); failed(e)) return e;
   InternalFile file;
   if (Error e = take_internal_file(items, file); failed(e)) return e;
@@ -59,12 +59,12 @@ Error FormattedRead::begin_internal(ItemStream& items, const void* format) {
   return source_.start_internal(file);
 }
 
-Error FormattedRead::prepare_format(const void* format) {
+Error FormatReader::prepare_format(const void* format) {
   context_ = edit_context_of(statement_);
   return start_format(statement_, format, compiled_, format_);
 }
 
-Error FormattedRead::take_size(ItemStream& items) {
+Error FormatReader::take_size(ItemStream& items) {
   if (!statement_.has(FOR_FLAG_ADVANCE | FOR_FLAG_SIZE)) return Error::none;
   for_item_desc item;
   if (Error e = for__next_item(items, item); failed(e)) return e;
@@ -73,16 +73,16 @@ Error FormattedRead::take_size(ItemStream& items) {
   return Error::none;
 }
 
-void FormattedRead::store_size() const {
+void FormatReader::store_size() const {
   if (size_variable_.address) store_integer(size_variable_, static_cast<std::int64_t>(characters_read_));
 }
 
-Error FormattedRead::finish() {
+Error FormatReader::finish() {
   store_size();
   return source_.finish(!advancing_);
 }
 
-Error FormattedRead::transfer(ItemWalk& items) {
+Error FormatReader::transfer(ItemWalk& items) {
   for (;;) {
     if (Error e = format_.fetch(items.next(), context_); failed(e)) return e;
     if (takes_item(format_.edit().descriptor)) {
@@ -98,7 +98,7 @@ Error FormattedRead::transfer(ItemWalk& items) {
 }
 
 // Whether the edit in hand, which takes no item, is as far as this call gets.
-Error FormattedRead::must_stop(ItemWalk& items, bool& stop) const {
+Error FormatReader::must_stop(ItemWalk& items, bool& stop) const {
   const Descriptor descriptor = format_.edit().descriptor;
   stop = descriptor == Descriptor::suspended;
   if (descriptor != Descriptor::end && descriptor != Descriptor::colon) return Error::none;
@@ -115,7 +115,7 @@ Error FormattedRead::must_stop(ItemWalk& items, bool& stop) const {
   return stop ? Error::none : Error::no_data_descriptor;
 }
 
-Error FormattedRead::carry_out(const Edit& edit) {
+Error FormatReader::carry_out(const Edit& edit) {
   std::size_t& position = source_.record().position;
   const auto width = static_cast<std::size_t>(edit.width);
   switch (edit.descriptor) {
@@ -131,7 +131,7 @@ Error FormattedRead::carry_out(const Edit& edit) {
 }
 
 // The format takes the characters in place of its own.
-Error FormattedRead::read_literal(const Edit& edit) {
+Error FormatReader::read_literal(const Edit& edit) {
   const auto width = static_cast<std::size_t>(edit.width);
   if (Error e = source_.want(width); failed(e)) return e;
   assign_padded({edit.text, width}, field_at(source_.record(), width));
@@ -141,7 +141,7 @@ Error FormattedRead::read_literal(const Edit& edit) {
 }
 
 // As many values of the run in hand as the edit in hand repeats.
-Error FormattedRead::read_run(ItemWalk& items) {
+Error FormatReader::read_run(ItemWalk& items) {
   const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(items.run().count, format_.repeat()));
   if (count == 0) return Error::none;
   Edit edit = format_.edit();
@@ -155,13 +155,13 @@ Error FormattedRead::read_run(ItemWalk& items) {
   return Error::none;
 }
 
-Error FormattedRead::read_count_left(const Value& item) {
+Error FormatReader::read_count_left(const Value& item) {
   if (!is_integer_or_logical(item.type_code)) return Error::type_mismatch;
   store_integer(item, std::ssize(field_at(source_.record(), std::string_view::npos)));
   return Error::none;
 }
 
-Error FormattedRead::read_field(const Edit& edit, const Value& item) {
+Error FormatReader::read_field(const Edit& edit, const Value& item) {
   const auto width = static_cast<std::size_t>(edit.width);
   if (Error e = source_.want(width); failed(e)) return e;
   InputRecord& record = source_.record();
@@ -178,7 +178,7 @@ Error FormattedRead::read_field(const Edit& edit, const Value& item) {
 }
 
 // The record ends within the field, or before it.
-Error FormattedRead::read_short_field(const Edit& edit, std::string_view field, const Value& item) {
+Error FormatReader::read_short_field(const Edit& edit, std::string_view field, const Value& item) {
   const bool pad = context_.modes.pad == Pad::yes;
   if (!pad && context_.standard_style && !source_.is_internal()) {
     return advancing_ ? Error::too_much_data : Error::end_of_record;
@@ -191,7 +191,7 @@ Error FormattedRead::read_short_field(const Edit& edit, std::string_view field, 
 }
 
 // The blanks are really supplied only where they count as zeros.
-Error FormattedRead::read_padded(const Edit& edit, std::string_view field, const Value& item) const {
+Error FormatReader::read_padded(const Edit& edit, std::string_view field, const Value& item) const {
   const auto width = static_cast<std::size_t>(edit.width);
   FieldScratch padded;
   if (specific_descriptor(edit.descriptor, item.type_code) == Descriptor::a) {

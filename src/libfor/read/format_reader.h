@@ -10,9 +10,9 @@
 
 namespace qarnel {
 
-class FormattedRead {
+class FormatReader {
  public:
-  explicit FormattedRead(Statement& statement) : statement_(statement), source_(statement) {}
+  explicit FormatReader(Statement& statement) : statement_(statement), source_(statement) {}
 
   // Sequential or internal.
   Error begin(ItemStream& items, const void* format);
