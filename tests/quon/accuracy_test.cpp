@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "functions.h"
 #include "platform/fpu.h"
 #include "quon/quad.h"
-#include "quon/quon.h"
 
 namespace qarnel::quon {
 namespace {

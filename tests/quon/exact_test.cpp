@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
+#include "functions.h"
 #include "platform/fpu.h"
 #include "quon/quad.h"
-#include "quon/quon.h"
 
 namespace qarnel::quon {
 namespace {

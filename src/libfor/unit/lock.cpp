@@ -205,7 +205,7 @@ void adopt_request(Request& request) {
 
 void hold_for_request(Request& request) {
   platform::Guard guard(queues.lock);
-  if (request.entered) enter(request);
+  if (request.entered != nullptr) enter(request);
 }
 
 bool is_awaited(const Request& request) {
