@@ -14,6 +14,10 @@ void for_errsns_w(int16_t* io_err, int16_t* sys_err, int16_t* stat, int16_t* uni
 /* Sets those words, and returns the last. */
 int32_t for_errsns_load(int32_t io_err, int32_t sys_err, int32_t stat, int32_t unit, int32_t cond);
 
+/* GERROR gives the text of the last error, and PERROR writes it on unit 0 behind a prefix. */
+void for_gerror_(char* text, int32_t text_length);
+void for_perror_(const char* prefix, int32_t prefix_length);
+
 /* The text of a message. Its conversions decide how many fill-ins are taken. */
 void for_errmsg(int32_t number, char* text, int64_t text_length, ...);
 

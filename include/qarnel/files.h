@@ -1,4 +1,4 @@
-/* Statements that connect, position and disconnect units. Each is a single call. */
+/* Statements that connect, describe, position and disconnect units. Each is a single call. */
 #pragma once
 
 #include "qarnel/statement.h"
@@ -17,6 +17,10 @@ int32_t for_open(for_io_state* state, int32_t unit, for_stmt_flags flags, const 
                  const void* args);
 int32_t for_close(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
                   const void* args);
+
+/* By FILE= or by the name of a directory if the list has one, and otherwise by unit. */
+int32_t for_inquire(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
+                    const void* args);
 
 /* The record length counts 2-byte words. The variable has the given for_item_type. */
 int32_t for_define_file(for_io_state* state, int32_t unit, for_stmt_flags flags, int32_t record_count,

@@ -25,6 +25,10 @@ int write_descriptor(int descriptor, std::string_view bytes);
 // One byte, through the library's own run-time: 1, 0 at the end of the input, or -1.
 int read_descriptor(int descriptor, char& byte);
 
+// The keyboard itself, without echo, whatever standard input is.
+char read_key();
+bool key_waiting();
+
 // The exception that a signal handler on this thread is dealing with.
 void* signalled_exception();
 

@@ -7,6 +7,7 @@
 #include "libfor/connect/open.h"
 #include "libfor/connect/settings.h"
 #include "libfor/connect/specifiers.h"
+#include "libfor/core/environment.h"
 #include "libfor/record/framing.h"
 #include "libfor/record/position.h"
 #include "libfor/record/text.h"
@@ -235,6 +236,14 @@ int descriptor_for(const for_open_parms& parms, const for_lub& unit, const OpenR
   return platform::open_descriptor(unit.window.handle, request, connection.byte_stream(), appends);
 }
 
+// FORT0 names the file of unit 0, and also the one that standard error is reopened on.
+bool takes_diagnostics(const for_open_parms& parms, const for_lub& unit) {
+  const bool named_otherwise =
+      parms.file || parms.directory || parms.descriptor || parms.status == Status::scratch;
+  return unit.number() == error_unit && !named_otherwise && form_of(parms) == Form::formatted &&
+         parms.access != Access::direct && environment_value("FORT0");
+}
+
 Error connect(const for_open_parms& parms, for_lub& unit, const ResolvedName& name) {
   Connection& connection = unit.connection;
   connection.device = name.device != nullptr;
@@ -247,7 +256,8 @@ Error connect(const for_open_parms& parms, for_lub& unit, const ResolvedName& na
   attach(unit.window, handle,
          {.standard = name.standard,
           .con_device = standard && equal_ignoring_case(name.name.view(), "CON"),
-          .shared = parms.descriptor || parms.useropen || c_descriptors});
+          .shared = parms.descriptor || parms.useropen || c_descriptors,
+          .takes_diagnostics = takes_diagnostics(parms, unit)});
   settle_layout(unit);
 
   if (connection.formatted()) {
@@ -279,6 +289,10 @@ Error for__open_proc(const for_open_parms& given_parms, for_lub& unit) {
   for_open_parms parms = given_parms;
   const bool nameless = !parms.default_open && !parms.file && !given(parms.status);
   if (nameless && unit.style.relaxed_records) parms.status = Status::scratch;
+  if (takes_diagnostics(parms, unit)) {
+    parms.shared = true;
+    parms.buffered = Answer::no;
+  }
 
   ResolvedName name;
   const NameRequest request{unit.number(), unit.style, parms.file, parms.directory,

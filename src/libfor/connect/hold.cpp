@@ -45,7 +45,7 @@ Error for__get_lub(std::int32_t number, for_stmt_kind kind, HeldUnit& unit) {
 }
 
 void end_line_on(platform::StandardStream stream, for_lub* held) {
-  for (const std::int32_t number : {output_unit, +FOR_UNIT_TYPE, error_unit, +FOR_UNIT_PRINT}) {
+  for (const std::int32_t number : console_output_units) {
     for_lub* const unit = find_unit(number);
     if (!unit || (unit != held && !try_borrow(*unit))) continue;
     const bool ended = end_line_of(*unit, standard_handle(stream));

@@ -158,6 +158,7 @@ enum class [[nodiscard]] Error : std::int32_t {
   unknown_unit = 606,
   end_of_file_relaxed = 613,
   too_much_data_relaxed = 620,
+  no_windowed_console = 655,
   no_array_temporary = 718,
   illegal_position = 748,
   illegal_action = 749,

@@ -15,6 +15,7 @@ namespace {
 constexpr std::int32_t number_mask = 0xFFFF;
 
 std::atomic<bool> tracing = true;
+std::atomic<bool> redirected = false;
 
 void append_with_crlf(Text& out, std::string_view text) {
   for (std::size_t end; (end = text.find('\n')) != text.npos; text.remove_prefix(end + 1)) {
@@ -119,8 +120,12 @@ void for__redirect_stderr() {
   static bool done = false;
   platform::Guard guard(lock);
   if (std::exchange(done, true)) return;
-  if (const auto path = environment_value("FORT0")) platform::redirect_error_stream(path->data());
+  const auto path = environment_value("FORT0");
+  if (path) platform::redirect_error_stream(path->data());
+  redirected = path.has_value();
 }
+
+bool is_stderr_redirected() { return redirected; }
 
 void stop_tracing_reports() { tracing = false; }
 

@@ -53,6 +53,7 @@ void print_error_text(std::string_view text);
 
 // Obeys FORT0, the first time that it is called.
 void for__redirect_stderr();
+bool is_stderr_redirected();
 
 // Reports carry no traceback once the program is being run down.
 void stop_tracing_reports();

@@ -71,12 +71,12 @@ Error get_framed(for_lub& unit) {
 
 Error prepare_for_input(for_lub& unit) {
   for_file_ref& file = echo_file(unit);
-  if (file.line == Line::closed && !file.unfinished_line) return Error::none;
+  if (file.line == Line::closed && !file.unfinished_line && !file.bare_prompt) return Error::none;
   if (Error e = end_open_line(file, unit, false); failed(e)) return e;
   // The answer to a prompt is typed on its line, and ends it.
   platform::Guard guard(file.lock);
   if (file.line == Line::prompted) file.line = Line::closed;
-  file.unfinished_line = false;
+  file.unfinished_line = file.bare_prompt = false;
   return Error::none;
 }
 

@@ -62,6 +62,8 @@ Error write_controlled(for_lub& unit, std::string_view text, Ending ending) {
   if (uses_marks) {
     file.line = carriage.line;
     file.unfinished_line = carriage.unfinished_line;
+    if (unit.window.standard == platform::StandardStream::output)
+      file.bare_prompt = ending != Ending::line && carriage.line == Line::closed;
     if (has_fortran_control(unit)) file.line_owner = &unit;
   }
   return Error::none;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "libfor/core/report.h"
 #include "platform/crt.h"
 
 namespace qarnel {
@@ -74,6 +75,8 @@ platform::Outcome<std::size_t> write_request(const FileWindow& window, std::stri
 Error write_at(FileWindow& window, std::int64_t offset, std::string_view bytes, std::size_t& written) {
   written = 0;
   if (Error e = aim(window, offset, Error::write); failed(e)) return e;
+  // Diagnostics go to the end of the file. From the first of them on, so does everything else.
+  if (window.takes_diagnostics && is_stderr_redirected()) platform::seek_file(window.handle, 0, Origin::end);
   while (written < bytes.size()) {
     const auto [count, reason] = write_request(window, bytes.substr(written, window.block_size));
     written += count;
@@ -109,7 +112,8 @@ void attach(FileWindow& window, platform::Handle handle, const HandleOrigin& ori
   for (StandardStream stream : {StandardStream::output, StandardStream::error, StandardStream::input}) {
     if (!window.is_standard() && handle == standard_handle(stream)) window.standard = stream;
   }
-  window.shared_pointer = origin.shared || window.is_standard();
+  window.takes_diagnostics = origin.takes_diagnostics && window.on_disk();
+  window.shared_pointer = origin.shared || window.is_standard() || window.takes_diagnostics;
   if (window.con_device) {
     // Two handles cannot have one position, even when both are redirected to files.
     window.input_type = platform::file_type(standard_handle(StandardStream::input));

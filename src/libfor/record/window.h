@@ -31,6 +31,7 @@ struct HandleOrigin {
   platform::StandardStream standard;
   bool con_device;
   bool shared;  // the program has the handle too
+  bool takes_diagnostics = false;
 };
 
 // Takes an open handle over, at its present position.

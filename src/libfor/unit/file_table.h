@@ -22,6 +22,7 @@ struct for_file_ref {
   platform::Lock lock;
   std::atomic<Line> line = Line::closed;
   std::atomic<bool> unfinished_line = false;  // a console shows a non-advancing record, without a line end
+  std::atomic<bool> bare_prompt = false;      // standard output ends within a line, though `line` is closed
   std::atomic<for_lub*> line_owner = nullptr;
   std::atomic<for_lub*> prompt_owner = nullptr;  // its record is waiting
 

@@ -121,8 +121,14 @@ Error for__new_unit_number(bool one_byte, std::int32_t& number, for_lub*& unit) 
 
 void release_unit(for_lub& unit) {
   if (!unit.connected && !unit.connection.defined_by_define_file) {
+    const bool relaxed = unit.style.relaxed_records;
     reset_unit(unit);
-    if (unit.preconnect_state == Preconnection::none) unit.occupancy.number = vacant;
+    if (unit.preconnect_state == Preconnection::none) {
+      unit.occupancy.number = vacant;
+    } else if (!unit.reset_after_close) {
+      // The portability routines have no flag word, and connect the unit as it was last seen.
+      unit.style.relaxed_records = relaxed;
+    }
   }
   release_block(unit);
 }

@@ -65,8 +65,9 @@ struct FileWindow {
   platform::Handle handle = platform::no_handle;
   platform::FileType type = platform::FileType::unknown;
   platform::StandardStream standard = platform::StandardStream::none;  // such a handle is never closed
-  bool shared_pointer = false;  // others hold the handle too, and may move its pointer
-  bool con_device = false;      // the handle is standard output, but reads go to standard input
+  bool shared_pointer = false;     // others hold the handle too, and may move its pointer
+  bool takes_diagnostics = false;  // standard error may come to be reopened on this file
+  bool con_device = false;         // the handle is standard output, but reads go to standard input
   platform::FileType input_type = platform::FileType::unknown;
   platform::SystemError os_error = platform::SystemError::none;
 

@@ -19,6 +19,10 @@ int write_descriptor(int descriptor, std::string_view bytes) {
 
 int read_descriptor(int descriptor, char& byte) { return static_cast<int>(read(descriptor, &byte, 1)); }
 
+// There is no keyboard here.
+char read_key() { return '\0'; }
+bool key_waiting() { return false; }
+
 void* signalled_exception() { return nullptr; }
 
 }  // namespace qarnel::platform

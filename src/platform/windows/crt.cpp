@@ -1,5 +1,6 @@
 #include "platform/crt.h"
 
+#include <conio.h>
 #include <io.h>
 #include <windows.h>
 
@@ -56,6 +57,9 @@ int write_descriptor(int descriptor, std::string_view bytes) {
 }
 
 int read_descriptor(int descriptor, char& byte) { return _read(descriptor, &byte, 1); }
+
+char read_key() { return static_cast<char>(_getch()); }
+bool key_waiting() { return _kbhit() != 0; }
 
 void* signalled_exception() { return *(host.exception_slot ? host.exception_slot : __pxcptinfoptrs)(); }
 

@@ -82,6 +82,11 @@ TEST_F(Process, OnlyAGuiProgramGetsABox) {
               Pair(193, "[Velmo(r) Tessel Fortran run-time error |" + line + "\r\n|12010]"));
 }
 
+TEST_F(Process, StopShowsABoxWhenItHasNowhereToWrite) {
+  EXPECT_THAT(run(fixture("gui_subject.exe"), "p stop"), Pair(0, "[STOP message|text|12010]"));
+  EXPECT_THAT(run(fixture("gui_subject.exe"), "p abort"), Pair(134, "[ABORT|text|12010]"));
+}
+
 template <class Function>
 Function* entry(HMODULE module, const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));

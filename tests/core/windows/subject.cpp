@@ -72,5 +72,9 @@ int main(int, char** arguments) {
   if (job == "messages") return show_messages();
   if (job == "coarrays") return use_coarrays();
   intercept_message_box();
+  if (job == "stop" || job == "abort") {
+    SetStdHandle(STD_ERROR_HANDLE, nullptr);
+    (job == "stop" ? for_stop : for_abort)("text", 4);
+  }
   for__rtc_uninit_use("X");
 }

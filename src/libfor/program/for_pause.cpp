@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "libfor/connect/hold.h"
+#include "libfor/core/text.h"
+#include "libfor/unit/file_table.h"
+#include "platform/crt.h"
+#include "qarnel/program.h"
+
+namespace qarnel {
+namespace {
+
+void start_fresh_line() {
+  // To take a unit is to write the record that is waiting on its file.
+  for (const std::int32_t number : console_output_units) {
+    HeldUnit unit;
+    if (failed(for__get_lub(number, for_stmt_kind::other, unit)) && unit) unit->window.os_error = {};
+  }
+  end_line_on(platform::StandardStream::output, nullptr);
+  if (console_output_file().bare_prompt.exchange(false)) std::fputs("\n", stdout);
+}
+
+void print_prompt(std::string_view text) {
+  if (text.find_first_not_of("0123456789") == text.npos) std::fputs("Fortran Pause - ", stdout);
+  if (text.empty()) text = "Enter command<CR> or <CR> to continue.";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+// Unbuffered, so that what follows the line is left for the next READ.
+bool read_command(Text& line) {
+  constexpr int standard_input = 0;
+  line.truncate(0);
+  for (char byte; platform::read_descriptor(standard_input, byte) == 1 && byte != '\n';)
+    if (byte != '\r') line.append({&byte, 1});
+  return line.size() > 0;
+}
+
+}  // namespace
+}  // namespace qarnel
+
+using namespace qarnel;
+
+void for_pause(const char* text, int32_t text_length) {
+  start_fresh_line();
+  for (Text command; print_prompt(text_argument(text, text_length)), read_command(command);) {
+    [[maybe_unused]] const int status = std::system(command.c_str());
+  }
+}
