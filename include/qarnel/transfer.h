@@ -7,6 +7,7 @@
 #pragma once
 
 #include "qarnel/format.h"
+#include "qarnel/namelist.h"
 #include "qarnel/statement.h"
 
 #ifdef __cplusplus
@@ -36,12 +37,6 @@ int32_t for_read_seq_lis_xmit(for_io_state* state, const void* codes, const void
 int32_t for_write_seq_lis(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
                           const void* args, ...);
 int32_t for_write_seq_lis_xmit(for_io_state* state, const void* codes, const void* args);
-
-/* Namelist: the whole group in one call. The unit may be FOR_UNIT_INTERNAL. */
-int32_t for_read_seq_nml(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
-                         const void* args, ...);
-int32_t for_write_seq_nml(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,
-                          const void* args, ...);
 
 /* Direct access. Records count from 1. */
 int32_t for_read_dir(for_io_state* state, int32_t unit, for_stmt_flags flags, const void* codes,

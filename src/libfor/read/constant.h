@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cvt/digits.h"
 #include "libfor/core/error.h"
 #include "libfor/format/edit.h"
 #include "libfor/unit/item.h"
@@ -21,6 +22,13 @@ struct Constant {
   Kind kind;
   std::string_view text;
 };
+
+// Where the digits from `at` on end.
+inline std::size_t skip_digits(std::string_view text, std::size_t at) {
+  for (std::uint64_t unused = 0; at + 8 <= text.size() && cvt::read_eight_digits(&text[at], unused);) at += 8;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  return at;
+}
 
 // Stores into a scalar or into one part of a complex number. Of the context, which must have no scale
 // factor, the decimal and rounding modes count. Numbers and logicals stand in for each other unless

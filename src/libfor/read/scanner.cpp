@@ -33,7 +33,6 @@ constexpr auto classes = [] {
 }();
 
 bool is_in(char c, unsigned wanted) { return classes[static_cast<unsigned char>(c)] & wanted; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
 // The letters are given in lower case, and match either.
@@ -44,12 +43,6 @@ bool is_letter(char c) {
 
 std::size_t skip_to(std::string_view text, std::size_t at, unsigned wanted) {
   while (at < text.size() && !is_in(text[at], wanted)) ++at;
-  return at;
-}
-
-std::size_t skip_digits(std::string_view text, std::size_t at) {
-  for (std::uint64_t unused = 0; at + 8 <= text.size() && cvt::read_eight_digits(&text[at], unused);) at += 8;
-  while (at < text.size() && is_digit(text[at])) ++at;
   return at;
 }
 

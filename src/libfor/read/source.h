@@ -2,6 +2,7 @@
 // sequential, direct and internal input apart.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,9 @@ class RecordSource {
   Error start_direct(std::int64_t number);
   // Reads from a copy, since an item may overlap the file. Error 24 when it has no records.
   Error start_internal(const InternalFile& file);
+
+  // Namelist input reads the NUL characters of an internal file as blanks.
+  void blank_out_nuls() { std::ranges::replace(copy_, '\0', ' '); }
 
   // The reader moves the position. The text is valid until next() or want().
   InputRecord& record() { return *record_; }
