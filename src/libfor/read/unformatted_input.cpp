@@ -9,8 +9,9 @@ namespace {
 // Each block is converted where it lands, while it is still in the cache. So are the values that came before
 // an error.
 Error get_converted(for_lub& unit, std::span<char> bytes, const Conversion& conversion) {
+  constexpr std::size_t block_size = 4 * default_block_size;
   while (!bytes.empty()) {
-    const std::span<char> block = bytes.first(std::min<std::size_t>(bytes.size(), default_block_size));
+    const std::span<char> block = bytes.first(std::min(bytes.size(), block_size));
     std::span<char> missing = block;
     const Error error = get_bytes(unit, missing);
     std::size_t failures = conversion.from_file(block.data(), block.data(), block.size() - missing.size());

@@ -95,6 +95,10 @@ Error is_at_end(for_lub& unit, bool& at_end) {
   const Framing& framing = unit.framing;
   if (Error e = flush(window); failed(e)) return e;
   locate(window);
+  if (unit.connection.action == Action::write) {
+    at_end = position(window) + unit.connection.length_byte_framed() >= file_size(window);
+    return Error::none;
+  }
 
   std::size_t next_record =
       framing.state == Framing::State::text_left_open ? framing.room + framing.trailer : 0;

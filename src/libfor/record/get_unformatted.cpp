@@ -10,12 +10,25 @@ namespace {
 using State = Framing::State;
 using Type = for_record_type;
 
-// A piece up to this long is known to be complete before any variable changes.
+// A piece up to this long is read as a whole before any variable changes.
 constexpr std::int64_t short_piece = 65536;
 
-Error enter(for_lub& unit, std::int64_t header, std::int64_t size, std::int64_t trailer, bool continued) {
+// Makes sure of a longer piece without reading it, where that can be done. As with a short one, a file that
+// ends too early is an error when that is found, and from then on has simply ended before the piece.
+Error check_long_piece(for_lub& unit, std::int64_t size) {
+  FileWindow& window = unit.window;
+  const std::int64_t file_end = window.on_disk() ? file_size(window) : -1;
+  const std::int64_t begin = position(window);
+  if (file_end < 0 || begin + size <= file_end) return fill(window, 1);
+  const bool known = std::exchange(unit.framing.cut_piece, begin) == begin;
+  return known || begin + std::ssize(ahead(window)) >= file_end ? Error::end_of_file : Error::read;
+}
+
+inline Error enter(for_lub& unit, std::int64_t header, std::int64_t size, std::int64_t trailer,
+                   bool continued) {
   const std::int64_t total = header + size + trailer;
-  if (Error e = fill(unit.window, total <= short_piece ? total : header + 1); failed(e)) return e;
+  if (Error e = total <= short_piece ? fill(unit.window, total) : check_long_piece(unit, total); failed(e))
+    return e;
   advance(unit.window, header);
   unit.framing.room = size;
   unit.framing.trailer = trailer;
@@ -23,7 +36,8 @@ Error enter(for_lub& unit, std::int64_t header, std::int64_t size, std::int64_t 
   return Error::none;
 }
 
-Error pass_end_mark(for_lub& unit, std::int64_t size, Error error) {
+// Bytes that give no data count as a record all the same, so that BACKSPACE knows where the unit is.
+Error pass_over(for_lub& unit, std::int64_t size, Error error) {
   advance(unit.window, std::min(size, std::ssize(ahead(unit.window))));
   count_record(unit);
   return error;
@@ -35,13 +49,13 @@ Error enter_subrecord(for_lub& unit) {
   if (Error e = enter(unit, length_word_size, std::abs(length), length_word_size, length < 0); failed(e))
     return e;
   const bool is_end_mark = unit.framing.first && length == 1 && ahead(unit.window)[0] == control_z;
-  return is_end_mark ? pass_end_mark(unit, 1 + length_word_size, Error::end_of_file) : Error::none;
+  return is_end_mark ? pass_over(unit, 1 + length_word_size, Error::end_of_file) : Error::none;
 }
 
 Error enter_segment(for_lub& unit) {
   if (Error e = fill_header(unit.window, sizeof(SegmentHeader)); failed(e)) return e;
   const SegmentHeader header = SegmentHeader::read(ahead(unit.window));
-  if (header.is_end_mark()) return pass_end_mark(unit, sizeof header, Error::end_of_file);
+  if (header.is_end_mark()) return pass_over(unit, sizeof header, Error::end_of_file);
   if (header.length < 0) return Error::record_too_long;
   if (header.length < SegmentHeader::control_size) return Error::segmented_format;
 
@@ -49,8 +63,7 @@ Error enter_segment(for_lub& unit) {
   if (Error e = enter(unit, sizeof header, size, header.padding(), !header.ends_record()); failed(e))
     return e;
   if (!unit.framing.first || header.starts_record()) return Error::none;
-  advance(unit.window, size + header.padding());
-  return Error::segmented_format;
+  return pass_over(unit, size + header.padding(), Error::segmented_format);
 }
 
 Error enter_length_byte_segment(for_lub& unit) {
@@ -64,13 +77,11 @@ Error enter_length_byte_segment(for_lub& unit) {
 
   const char lead = ahead(window)[0];
   const auto length = static_cast<std::uint8_t>(lead);
-  if (length == length_byte::end_mark) return pass_end_mark(unit, 1, Error::end_of_file_relaxed);
+  if (length == length_byte::end_mark) return pass_over(unit, 1, Error::end_of_file_relaxed);
   if (length > length_byte::end_mark) return Error::unformatted_structure;
   const std::int64_t size = length_byte::data_size(length);
   if (Error e = enter(unit, 1, size, 1, length == length_byte::continued); failed(e)) return e;
-  if (ahead(window)[size] == lead) return Error::none;
-  advance(window, size + 1);
-  return Error::unformatted_structure;
+  return ahead(window)[size] == lead ? Error::none : pass_over(unit, size + 1, Error::unformatted_structure);
 }
 
 Error enter_line(for_lub& unit) {

@@ -134,7 +134,8 @@ Error put_in_window(for_lub& unit, std::string_view bytes) {
   const std::int64_t limit = std::min(record_limit(unit), unit.framing.subrecord_limit);
   if (piece_size(unit, length_word_size) + std::ssize(bytes) > limit) return Error::record_overflow;
   if (Error e = keep_room(unit.window, bytes.size()); failed(e)) return e;
-  return for__write_bytes(unit.window, bytes);
+  hold_back(unit.window, bytes);
+  return Error::none;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -52,7 +51,7 @@ inline Error get_bytes(for_lub& unit, std::span<char>& bytes) {
   const std::int64_t size = std::ssize(bytes);
   if (size > unit.framing.room || size > std::ssize(ahead(unit.window)))
     return get_across_pieces(unit, bytes);
-  ahead(unit.window).copy(bytes.data(), size);
+  copy_data(bytes.data(), ahead(unit.window).data(), size);
   advance(unit.window, size);
   unit.framing.room -= size;
   bytes = {};

@@ -59,6 +59,13 @@ Error aim(FileWindow& window, std::int64_t offset, Error error) {
   return Error::none;
 }
 
+// The system's cache is much quicker with requests that end where its own blocks do, so a long transfer
+// begins with a short one.
+std::size_t request_size(const FileWindow& window, std::size_t left, std::size_t in_all) {
+  const std::size_t block = window.block_size;
+  return std::min(left, in_all > block && window.on_disk() ? block - window.pointer % block : block);
+}
+
 // The screen is written through the program's C run-time, which may have text of its own waiting.
 platform::Outcome<std::size_t> write_request(const FileWindow& window, std::string_view bytes) {
   if (window.standard == StandardStream::output && window.type == FileType::character) {
@@ -78,12 +85,37 @@ Error write_at(FileWindow& window, std::int64_t offset, std::string_view bytes, 
   // Diagnostics go to the end of the file. From the first of them on, so does everything else.
   if (window.takes_diagnostics && is_stderr_redirected()) platform::seek_file(window.handle, 0, Origin::end);
   while (written < bytes.size()) {
-    const auto [count, reason] = write_request(window, bytes.substr(written, window.block_size));
+    const std::size_t size = request_size(window, bytes.size() - written, bytes.size());
+    const auto [count, reason] = write_request(window, bytes.substr(written, size));
     written += count;
     window.pointer += count;
     if (failed(reason) || count == 0) return fail(window, reason, Error::write);
   }
   return Error::none;
+}
+
+Error write_through(FileWindow& window, std::string_view bytes) {
+  if (Error e = flush(window); failed(e)) return e;
+  std::size_t written;
+  const Error error = write_at(window, window.start, bytes, written);
+  window.start += written;
+  return error;
+}
+
+// Makes room in the middle of a record, by writing whole blocks if there are any.
+Error spill(FileWindow& window) {
+  const std::int64_t count = position(window) - position(window) % window.block_size - window.start;
+  if (count <= 0 || count == std::ssize(window.bytes) || !window.on_disk()) return flush(window);
+  std::size_t written;
+  if (Error e = write_at(window, window.start, view(window.bytes).substr(0, count), written); failed(e))
+    return e;
+  drop_front(window, count);
+  return Error::none;
+}
+
+bool make_room(FileWindow& window, std::size_t count) {
+  const std::size_t end = window.next + count;
+  return count <= window_slack && end <= window.batch + window_slack && !failed(window.bytes.reserve(end));
 }
 
 // One request.
@@ -92,7 +124,7 @@ Error read_at(FileWindow& window, std::int64_t offset, std::span<char> bytes, st
   if (Error e = aim(window, offset, Error::read); failed(e)) return e;
   const platform::Handle source = window.con_device ? standard_handle(StandardStream::input) : window.handle;
   const auto outcome =
-      platform::read_file(source, bytes.first(std::min<std::size_t>(bytes.size(), window.block_size)));
+      platform::read_file(source, bytes.first(request_size(window, bytes.size(), bytes.size())));
   count = outcome.value;
   window.pointer += count;
   if (!failed(outcome.error)) return count == 0 ? Error::end_of_file : Error::none;
@@ -185,6 +217,7 @@ Error read_more(FileWindow& window, std::size_t request) {
     request = window.read_size;
     if (window.read_size < window_slack) window.read_size *= 2;
   }
+  request = std::min<std::size_t>(request, window.block_size);
   const std::size_t size = window.bytes.size();
   if (failed(window.bytes.reserve(size + request))) return Error::no_buffer_memory;
 
@@ -272,17 +305,13 @@ void forget_input(FileWindow& window) {
 
 Error write_slowly(FileWindow& window, std::string_view bytes) {
   if (bytes.empty()) return Error::none;
-  const std::size_t end = window.next + bytes.size();
-  if (end <= window.batch + window_slack && !failed(window.bytes.reserve(end)))
-    return for__write_bytes(window, bytes);
-
-  if (Error e = flush(window); failed(e)) return e;
-  if (bytes.size() < direct_transfer && bytes.size() <= window.bytes.capacity())
-    return for__write_bytes(window, bytes);
-  std::size_t written;
-  const Error error = write_at(window, window.start, bytes, written);
-  window.start += written;
-  return error;
+  if (!make_room(window, bytes.size())) {
+    const bool few = bytes.size() < direct_transfer;
+    if (Error e = few ? spill(window) : Error::none; failed(e)) return e;
+    if (!few || !make_room(window, bytes.size())) return write_through(window, bytes);
+  }
+  hold_back(window, bytes);
+  return Error::none;
 }
 
 Error write_filler(FileWindow& window, char filler, std::int64_t count) {
@@ -297,16 +326,12 @@ Error write_filler(FileWindow& window, char filler, std::int64_t count) {
 
 Error keep_room(FileWindow& window, std::size_t count) {
   if (window.on_disk() && window.next + count > window.batch + window_slack) {
-    if (Error e = flush(window); failed(e)) return e;
+    if (Error e = spill(window); failed(e)) return e;
   }
   return window.bytes.reserve(window.next + count);
 }
 
-Error patch(FileWindow& window, std::int64_t offset, std::string_view bytes) {
-  if (offset >= window.start) {
-    bytes.copy(window.bytes.data() + (offset - window.start), bytes.size());
-    return Error::none;
-  }
+Error patch_in_file(FileWindow& window, std::int64_t offset, std::string_view bytes) {
   if (Error e = flush(window); failed(e)) return e;
   std::size_t written;
   if (Error e = write_at(window, offset, bytes, written); failed(e)) return e;

@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+#include "libfor/core/unaligned.h"
 #include "libfor/unit/lub.h"
 
 namespace qarnel {
@@ -102,14 +103,21 @@ inline void open_record(FileWindow& window) {
   window.earlier_end = window.start + window.bytes.size();
 }
 
+// For one or more bytes that the window has room for.
+inline void hold_back(FileWindow& window, std::string_view bytes) {
+  char* const place = window.bytes.data() + window.next;
+  window.next += bytes.size();
+  window.bytes.extend_to(window.next);
+  window.held = true;
+  copy_data(place, bytes.data(), bytes.size());
+}
+
+// Bytes go straight to the file when they are many.
 Error write_slowly(FileWindow& window, std::string_view bytes);
 inline Error for__write_bytes(FileWindow& window, std::string_view bytes) {
-  const std::size_t end = window.next + bytes.size();
-  if (end > window.bytes.capacity() || bytes.empty()) return write_slowly(window, bytes);
-  std::memcpy(window.bytes.data() + window.next, bytes.data(), bytes.size());
-  window.next = end;
-  window.bytes.extend_to(end);
-  window.held = true;
+  if (bytes.empty() || bytes.size() > window_slack || window.next + bytes.size() > window.bytes.capacity())
+    return write_slowly(window, bytes);
+  hold_back(window, bytes);
   return Error::none;
 }
 
@@ -120,7 +128,12 @@ Error write_filler(FileWindow& window, char filler, std::int64_t count);
 Error keep_room(FileWindow& window, std::size_t count);
 
 // Replaces bytes of the open record, wherever they are by now.
-Error patch(FileWindow& window, std::int64_t offset, std::string_view bytes);
+Error patch_in_file(FileWindow& window, std::int64_t offset, std::string_view bytes);
+inline Error patch(FileWindow& window, std::int64_t offset, std::string_view bytes) {
+  if (offset < window.start) return patch_in_file(window, offset, bytes);
+  std::memcpy(window.bytes.data() + (offset - window.start), bytes.data(), bytes.size());
+  return Error::none;
+}
 
 Error flush(FileWindow& window);
 
