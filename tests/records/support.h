@@ -12,8 +12,6 @@ namespace qarnel::testing {
 
 using namespace std::string_literals;
 
-constexpr int end_of_file = -1;
-
 // Bytes from hexadecimal pairs. What stands between apostrophes is taken as it is.
 inline std::string bytes(std::string_view notation) {
   std::string result;
