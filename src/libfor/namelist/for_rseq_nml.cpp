@@ -8,7 +8,8 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_rseq_nml", 1304, for_stmt_kind::read, "Internal Formatted NML Read"};
+constexpr Entry entry{"for_rseq_nml", 1304, for_stmt_kind::read, to_read(Access::sequential, Form::formatted),
+                      "Internal Formatted NML Read"};
 
 // Takes each token to the state table, and to what it is about.
 class Parser {
@@ -85,8 +86,6 @@ class Parser {
 };
 
 Error start_sequential(Statement& statement, Cursor& cursor) {
-  if (Error e = connect_by_default(statement, Access::sequential, Status::old, Form::formatted); failed(e))
-    return e;
   if (Error e = require(statement, check::sequential, check::formatted); failed(e)) return e;
   return cursor.start_sequential();
 }

@@ -12,7 +12,8 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_wseq_nml", __LINE__, for_stmt_kind::write, "Internal NML Write or ENCODE"};
+constexpr Entry entry{"for_wseq_nml", __LINE__, for_stmt_kind::write,
+                      to_write(Access::sequential, Form::formatted), "Internal NML Write or ENCODE"};
 
 // On a unit a name is padded to the next multiple of this.
 constexpr std::size_t tab_width = 8;
@@ -244,9 +245,6 @@ Error GroupWriter::write_characters(std::string_view text, std::string_view coun
 }
 
 Error start_sequential(Statement& statement, RecordSink& sink) {
-  if (Error e = connect_by_default(statement, Access::sequential, Status::unknown, Form::formatted);
-      failed(e))
-    return e;
   if (Error e = require(statement, check::writable, check::not_direct, check::formatted); failed(e)) return e;
   if (Error e = go_to_position(statement, Error::write); failed(e)) return e;
   return sink.start_sequential(*statement.unit);

@@ -12,7 +12,8 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry stop_entry{"for_stop", 0, for_stmt_kind::write};
+constexpr Entry stop_entry{"for_stop", 0, for_stmt_kind::write,
+                           to_write(Access::sequential, Form::formatted)};
 
 constexpr std::int32_t error_stop_status = 128;
 constexpr std::int32_t abort_status = 134;
@@ -67,10 +68,8 @@ std::int32_t announce(std::int32_t number, for_stmt_flags flags, const Text& tex
     static_cast<void>(show(*unit, text, status));
     return 0;
   }
-  return run_statement(stop_entry, {nullptr, number, flags}, [&](Statement& statement) {
-    const Error error = connect_by_default(statement, Access::sequential, Status::unknown, Form::formatted);
-    return failed(error) ? error : show(*statement.unit, text, status);
-  });
+  return run_statement(stop_entry, {nullptr, number, flags},
+                       [&](Statement& statement) { return show(*statement.unit, text, status); });
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_rdir", 420, for_stmt_kind::read};
+constexpr Entry entry{"for_rdir", 420, for_stmt_kind::read, to_read(Access::direct, Form::unformatted)};
 
 Error enter_record(Statement& statement, std::int64_t record) {
-  if (Error e = connect_by_default(statement, Access::direct, Status::old, Form::unformatted); failed(e))
-    return e;
   if (Error e = require(statement, check::unformatted, check::direct); failed(e)) return e;
   if (Error e = check_record_number(*statement.unit, record); failed(e)) return e;
   if (Error e = check::no_input_modes(statement); failed(e)) return e;

@@ -5,12 +5,10 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_rseq", 407, for_stmt_kind::read};
+constexpr Entry entry{"for_rseq", 407, for_stmt_kind::read, to_read(Access::sequential, Form::unformatted)};
 
 constexpr auto enter_next_record = [](Statement& statement) {
   using namespace check;
-  if (Error e = connect_by_default(statement, Access::sequential, Status::old, Form::unformatted); failed(e))
-    return e;
   if (Error e = require(statement, unformatted, sequential, no_input_modes); failed(e)) return e;
   if (Error e = go_to_position(statement, Error::write); failed(e)) return e;
   return start_reading(*statement.unit);

@@ -6,9 +6,12 @@ using namespace qarnel;
 
 namespace {
 
-constexpr Entry sequential_entry{"for_rseq_fmt", 410, for_stmt_kind::read};
-constexpr Entry direct_entry{"for_rdir_fmt", 440, for_stmt_kind::read};
-constexpr Entry internal_entry{"for_rint_fmt", 356, for_stmt_kind::read, "Internal Formatted Read or DECODE"};
+constexpr Entry sequential_entry{"for_rseq_fmt", 410, for_stmt_kind::read,
+                                 to_read(Access::sequential, Form::formatted)};
+constexpr Entry direct_entry{"for_rdir_fmt", 440, for_stmt_kind::read,
+                             to_read(Access::direct, Form::formatted)};
+constexpr Entry internal_entry{
+    "for_rint_fmt", 356, for_stmt_kind::read, {}, "Internal Formatted Read or DECODE"};
 
 }  // namespace
 

@@ -7,8 +7,9 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry sequential_entry{"for_rseq_lis", 782, for_stmt_kind::read};
-constexpr Entry internal_entry{"for_rint_lis", 527, for_stmt_kind::read, "Internal List-Directed Read"};
+constexpr Entry sequential_entry{"for_rseq_lis", 782, for_stmt_kind::read,
+                                 to_read(Access::sequential, Form::formatted)};
+constexpr Entry internal_entry{"for_rint_lis", 527, for_stmt_kind::read, {}, "Internal List-Directed Read"};
 
 class ListReader {
  public:
@@ -36,8 +37,6 @@ class ListReader {
 
  private:
   Error begin_sequential() {
-    if (Error e = connect_by_default(statement_, Access::sequential, Status::old, Form::formatted); failed(e))
-      return e;
     if (Error e = require(statement_, check::not_keyed, check::formatted, check::sequential); failed(e))
       return e;
     return source_.start_sequential(RecordSource::Returns::stripped);

@@ -30,8 +30,6 @@ Error FormatReader::begin(ItemStream& items, const void* format) {
 }
 
 Error FormatReader::begin(ItemStream&, const void* format, std::int64_t record) {
-  if (Error e = connect_by_default(statement_, Access::direct, Status::old, Form::formatted); failed(e))
-    return e;
   if (Error e = require(statement_, check::formatted, check::direct); failed(e)) return e;
   if (Error e = check_record_number(*statement_.unit, record); failed(e)) return e;
   if (Error e = prepare_format(format); failed(e)) return e;
@@ -39,8 +37,6 @@ Error FormatReader::begin(ItemStream&, const void* format, std::int64_t record) 
 }
 
 Error FormatReader::begin_sequential(ItemStream& items, const void* format) {
-  if (Error e = connect_by_default(statement_, Access::sequential, Status::old, Form::formatted); failed(e))
-    return e;
   if (Error e = require(statement_, check::formatted, check::sequential); failed(e)) return e;
   if (Error e = prepare_format(format); failed(e)) return e;
   if (Error e = take_advance(statement_, items, advancing_); failed(e)) return e;

@@ -56,7 +56,7 @@ Error find_by_unit(Statement& statement, Findings& findings) {
   findings.exists = true;
 
   const bool awaits_first_use = unit.preconnect_state != Preconnection::none && !unit.reset_after_close;
-  if (awaits_first_use && failed(connect_by_default(statement, {}, {}, {}))) reset_unit(unit);
+  if (awaits_first_use && failed(connect_by_default(statement, {}))) reset_unit(unit);
   return Error::none;
 }
 

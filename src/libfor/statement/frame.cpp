@@ -83,9 +83,19 @@ Error begin_statement(Statement& statement, const for_io_options& options) {
     return error;
   }
   if (unit && statement.has(FOR_FLAG_STRICT_LOGICAL)) unit->strict_logical = true;
-  return options.entries
-             ? read_options(statement, options, unit && unit->connected ? unit->connection.access : Access{})
-             : Error::none;
+  const bool connected = unit && unit->connected;
+  if (options.entries) {
+    const Access access = connected ? unit->connection.access : Access{};
+    if (Error e = read_options(statement, options, access); failed(e)) return e;
+  }
+  if (!unit || connected || !statement.entry.connection) return Error::none;
+  return connect_by_default(statement, *statement.entry.connection);
+}
+
+Error connect_by_default(Statement& statement, DefaultConnection connection) {
+  if (statement.unit->connected) return Error::none;
+  adopt_flags(*statement.unit, statement.flags);
+  return for__open_default_unit(*statement.unit, connection.access, connection.status, connection.form);
 }
 
 Error update_associated_variable(const for_lub& unit) {

@@ -22,12 +22,23 @@
 
 namespace qarnel {
 
+// How a statement connects a unit that it finds unconnected.
+struct DefaultConnection {
+  Access access;
+  Status status;
+  Form form;
+};
+
+constexpr DefaultConnection to_read(Access access, Form form) { return {access, Status::old, form}; }
+constexpr DefaultConnection to_write(Access access, Form form) { return {access, Status::unknown, form}; }
+
 // What is the same in every use of an entry point.
 struct Entry {
   // A malformed option list is reported as an inconsistency at this place.
   const char* source;
   std::int32_t options_line;
   for_stmt_kind kind;
+  std::optional<DefaultConnection> connection = {};
   // Set where the unit may be an internal file: its name in messages.
   std::string_view internal_name = {};
 };
@@ -99,18 +110,15 @@ struct Statement {
   Error iostat = Error::none;
 };
 
-// Takes the unit and reads the option list. IOMSG= is known afterwards even if that fails.
+// Takes the unit, reads the option list and makes the entry's default connection. IOMSG= is known afterwards
+// even if that fails.
 Error begin_statement(Statement& statement, const for_io_options& options);
 
 // For a statement that does not take its unit. Its access is not given when it is not connected.
 Error read_options(Statement& statement, const for_io_options& options, Access access);
 
 // Connects the unit if it is not connected, with the options of the flag word.
-inline Error connect_by_default(Statement& statement, Access access, Status status, Form form) {
-  if (statement.unit->connected) return Error::none;
-  adopt_flags(*statement.unit, statement.flags);
-  return for__open_default_unit(*statement.unit, access, status, form);
-}
+Error connect_by_default(Statement& statement, DefaultConnection connection);
 
 // Returns the error to the program, or reports it. The unit is left between records, and released.
 std::int32_t take_error_exit(Statement& statement, Error error);

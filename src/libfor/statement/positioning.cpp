@@ -10,7 +10,8 @@ namespace {
 
 constexpr Entry backspace_entry{"for_backspace", 399, for_stmt_kind::position};
 constexpr Entry rewind_entry{"for_rewind", 274, for_stmt_kind::position};
-constexpr Entry endfile_entry{"for_endfile", 296, for_stmt_kind::position};
+constexpr Entry endfile_entry{"for_endfile", 296, for_stmt_kind::position,
+                              to_write(Access::sequential, Form::unformatted)};
 constexpr Entry eof_entry{"for_endfile", 632, for_stmt_kind::look};
 constexpr Entry flush_entry{"for_flush", 169, for_stmt_kind::passive};
 constexpr Entry find_entry{"for_find", 352, for_stmt_kind::other};
@@ -53,9 +54,6 @@ bool can_end_file(const for_lub& unit) {
 }
 
 Error endfile(Statement& statement) {
-  if (Error e = connect_by_default(statement, Access::sequential, Status::unknown, Form::unformatted);
-      failed(e))
-    return e;
   for_lub& unit = *statement.unit;
   if (!can_end_file(unit)) return Error::endfile;
   if (Error e = end_file(unit); failed(e)) return e;
@@ -86,7 +84,7 @@ Error flush_unit(Statement& statement) {
 Error find(Statement& statement, std::int64_t record) {
   for_lub& unit = *statement.unit;
   if (!unit.connection.direct()) return Error::open_required;
-  if (Error e = connect_by_default(statement, Access::direct, Status::unknown, Form::unformatted); failed(e))
+  if (Error e = connect_by_default(statement, to_write(Access::direct, Form::unformatted)); failed(e))
     return e;
   if (Error e = check_record_number(unit, record); failed(e)) return e;
   if (Error e = find_record(unit, record); failed(e)) return e;

@@ -3,7 +3,7 @@
 // What a statement does with its items is its Work, a class of this shape:
 //
 //   explicit Work(Statement&);                  // only stores; the unit is yet to be taken
-//   Error begin(ItemStream& items, extras...);  // connects, checks, takes the items that are no data
+//   Error begin(ItemStream& items, extras...);  // checks the connection, takes the items that are no data
 //   Error transfer(ItemWalk& items);            // every call's items, up to their end code
 //   Error finish();                             // after the last call's
 //   void abandon();                             // optional: before the error exit, even if begin() never ran

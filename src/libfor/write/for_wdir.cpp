@@ -5,7 +5,8 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry write_entry{"for_wdir", 430, for_stmt_kind::write};
+constexpr Entry write_entry{"for_wdir", 430, for_stmt_kind::write,
+                            to_write(Access::direct, Form::unformatted)};
 constexpr Entry rewrite_entry{"for_rewrite", 261, for_stmt_kind::other};
 
 Error start_record(Statement& statement, std::int64_t record) {
@@ -14,8 +15,6 @@ Error start_record(Statement& statement, std::int64_t record) {
 }
 
 Error start_write(Statement& statement, std::int64_t record) {
-  if (Error e = connect_by_default(statement, Access::direct, Status::unknown, Form::unformatted); failed(e))
-    return e;
   if (Error e = require(statement, check::writable, check::unformatted, check::direct); failed(e)) return e;
   if (Error e = check_record_number(*statement.unit, record); failed(e)) return e;
   return start_record(statement, record);

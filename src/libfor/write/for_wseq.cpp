@@ -5,13 +5,10 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_wseq", 458, for_stmt_kind::write};
+constexpr Entry entry{"for_wseq", 458, for_stmt_kind::write, to_write(Access::sequential, Form::unformatted)};
 
 constexpr auto start_next_record = [](Statement& statement) {
   using namespace check;
-  if (Error e = connect_by_default(statement, Access::sequential, Status::unknown, Form::unformatted);
-      failed(e))
-    return e;
   if (Error e = require(statement, writable, unformatted, sequential, no_output_modes); failed(e)) return e;
   if (Error e = go_to_position(statement, Error::write); failed(e)) return e;
   return start_unformatted_record(*statement.unit);

@@ -5,10 +5,12 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry sequential_entry{"for_wseq_fmt", __LINE__, for_stmt_kind::continue_write};
-constexpr Entry internal_entry{"for_wint_fmt", __LINE__, for_stmt_kind::write,
-                               "Internal Formatted Write or ENCODE"};
-constexpr Entry direct_entry{"for_wdir_fmt", 497, for_stmt_kind::write};
+constexpr Entry sequential_entry{"for_wseq_fmt", __LINE__, for_stmt_kind::continue_write,
+                                 to_write(Access::sequential, Form::formatted)};
+constexpr Entry internal_entry{
+    "for_wint_fmt", __LINE__, for_stmt_kind::write, {}, "Internal Formatted Write or ENCODE"};
+constexpr Entry direct_entry{"for_wdir_fmt", 497, for_stmt_kind::write,
+                             to_write(Access::direct, Form::formatted)};
 constexpr Entry rewrite_entry{"for_rewrite", 494, for_stmt_kind::other};
 
 // Carriage control would change the length of a direct unit's records.
@@ -30,9 +32,6 @@ class FormattedWrite {
   explicit FormattedWrite(Statement& statement) : statement_(statement), writer_(statement, sink_) {}
 
   Error begin(ItemStream& items, const void* format, Sequential) {
-    if (Error e = connect_by_default(statement_, Access::sequential, Status::unknown, Form::formatted);
-        failed(e))
-      return e;
     if (Error e = require(statement_, check::writable, check::formatted, takes_text_in_sequence); failed(e))
       return e;
     if (Error e = writer_.start(format); failed(e)) return e;
@@ -50,8 +49,6 @@ class FormattedWrite {
   }
 
   Error begin(ItemStream&, const void* format, Direct direct) {
-    if (Error e = connect_by_default(statement_, Access::direct, Status::unknown, Form::formatted); failed(e))
-      return e;
     if (Error e = require(statement_, check::writable, check::formatted, check::direct); failed(e)) return e;
     if (Error e = check_record_number(*statement_.unit, direct.record); failed(e)) return e;
     if (Error e = sink_.start_direct(*statement_.unit, direct.record); failed(e)) return e;

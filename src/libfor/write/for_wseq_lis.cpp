@@ -5,9 +5,10 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry sequential_entry{"for_wseq_lis", __LINE__, for_stmt_kind::continue_write};
-constexpr Entry internal_entry{"for_wint_lis", __LINE__, for_stmt_kind::write,
-                               "Internal List-Directed Write"};
+constexpr Entry sequential_entry{"for_wseq_lis", __LINE__, for_stmt_kind::continue_write,
+                                 to_write(Access::sequential, Form::formatted)};
+constexpr Entry internal_entry{
+    "for_wint_lis", __LINE__, for_stmt_kind::write, {}, "Internal List-Directed Write"};
 
 Error has_no_keys(const Statement& statement) {
   return statement.unit->connection.keyed() ? Error::mixed_access : Error::none;
@@ -29,9 +30,6 @@ class ListWrite {
 
  private:
   Error start_sequential() {
-    if (Error e = connect_by_default(statement_, Access::sequential, Status::unknown, Form::formatted);
-        failed(e))
-      return e;
     if (Error e = require(statement_, check::writable, has_no_keys, check::formatted, check::sequential);
         failed(e))
       return e;
