@@ -15,7 +15,7 @@ Ticks ticks(FILETIME time) { return Ticks(std::bit_cast<std::int64_t>(time)); }
 Ticks time_since_1970() {
   constexpr Ticks from_1601_to_1970(116'444'736'000'000'000);
   FILETIME now;
-  GetSystemTimePreciseAsFileTime(&now);
+  GetSystemTimeAsFileTime(&now);
   return ticks(now) - from_1601_to_1970;
 }
 
