@@ -5,26 +5,39 @@
 namespace qarnel::quon {
 namespace {
 
-constexpr Quad radians_per_degree = M_PIq / 180;
-constexpr Quad degrees_per_radian = 180 / M_PIq;
-constexpr Quad log_of_10_tail = 3.05732563478494634359116740917608239e-35Q;  // what M_LN10q leaves out
+// A value, and what rounding it to a Quad leaves out.
+struct Split {
+  Quad head, tail;
+};
+
+constexpr Split radians_per_degree = {M_PIq / 180, 1.61860087717989788686204498144490026e-36Q};
+constexpr Split degrees_per_radian = {180 / M_PIq, -1.93360260886026093965129397757930923e-33Q};
+constexpr Split log_of_10 = {M_LN10q, 3.05732563478494634359116740917608239e-35Q};
+
+Split operator*(Quad x, Split factor) {
+  const Quad head = x * factor.head;
+  return {head, fmaq(x, factor.head, -head) + x * factor.tail};
+}
+
+Quad in_degrees(Quad radians) {
+  return copysignq(fmaq(radians, degrees_per_radian.head, radians * degrees_per_radian.tail), radians);
+}
 
 struct Direction {
   Quad sin, cos;
 };
 
-Direction direction(Quad radians) {
-  Direction result;
-  sincosq(radians, &result.sin, &result.cos);
-  return result;
-}
+// Correcting an angle this small could raise an underflow that the result does not deserve.
+bool is_tiny(Quad degrees) { return !isnanq(degrees) && fabsq(degrees) < 0x1p-4000Q; }
 
 // The angle is at most 45 degrees either way.
 Direction small_direction(Quad degrees) {
   if (fabsq(degrees) == 45) return {copysignq(M_SQRT1_2q, degrees), M_SQRT1_2q};
-  Direction result = direction(degrees * radians_per_degree);
-  if (fabsq(degrees) == 30) result.sin = degrees / 60;
-  return result;
+  if (is_tiny(degrees)) return {degrees * radians_per_degree.head, 1};
+  const auto [angle, tail] = degrees * radians_per_degree;
+  Quad sin = 0, cos = 0;
+  sincosq(angle, &sin, &cos);
+  return {fabsq(degrees) == 30 ? degrees / 60 : sin + tail * cos, cos - tail * sin};
 }
 
 Direction direction_of_degrees(Quad degrees) {
@@ -37,6 +50,25 @@ Direction direction_of_degrees(Quad degrees) {
     case 2: return {sin == 0 ? copysignq(0, degrees) : -sin, -cos};
     default: return {-cos, sin == 0 ? 0 : sin};
   }
+}
+
+// A quotient of sine and cosine would gather four rounding errors. It serves for the special angles.
+Quad tangent_of_degrees(Quad degrees, bool reciprocal) {
+  int quarters = 0;
+  const Quad rest = remquoq(degrees, 90, &quarters);
+  if (is_tiny(rest) || fabsq(rest) == 45) {
+    const auto [sin, cos] = direction_of_degrees(degrees);
+    return reciprocal ? cos / sin : sin / cos;
+  }
+
+  // A quarter turn on, the tangent is the reciprocal, negated.
+  const bool turned = (quarters & 1) != 0;
+  const Split angle = (turned ? -rest : rest) * radians_per_degree;
+  const Quad tangent = tanq(angle.head);
+  const Quad tail = angle.tail + angle.tail * tangent * tangent;
+  if (turned == reciprocal) return tangent + tail;
+  const Quad inverse = 1 / tangent;
+  return inverse + inverse * (fmaq(-inverse, tangent, 1) - inverse * tail);
 }
 
 template <class T>
@@ -53,21 +85,13 @@ T whole_power(T base, int exponent) {
 
 Quad sindq(Quad degrees) { return direction_of_degrees(degrees).sin; }
 Quad cosdq(Quad degrees) { return direction_of_degrees(degrees).cos; }
+Quad tandq(Quad degrees) { return tangent_of_degrees(degrees, false); }
+Quad cotdq(Quad degrees) { return tangent_of_degrees(degrees, true); }
 
-Quad tandq(Quad degrees) {
-  const auto [sin, cos] = direction_of_degrees(degrees);
-  return sin / cos;
-}
-
-Quad cotdq(Quad degrees) {
-  const auto [sin, cos] = direction_of_degrees(degrees);
-  return cos / sin;
-}
-
-Quad asindq(Quad x) { return fabsq(x) == 0.5 ? 60 * x : asinq(x) * degrees_per_radian; }
-Quad acosdq(Quad x) { return fabsq(x) == 0.5 ? 90 - 60 * x : acosq(x) * degrees_per_radian; }
-Quad atandq(Quad x) { return atanq(x) * degrees_per_radian; }
-Quad atand2q(Quad y, Quad x) { return atan2q(y, x) * degrees_per_radian; }
+Quad asindq(Quad x) { return fabsq(x) == 0.5 ? 60 * x : in_degrees(asinq(x)); }
+Quad acosdq(Quad x) { return fabsq(x) == 0.5 ? 90 - 60 * x : in_degrees(acosq(x)); }
+Quad atandq(Quad x) { return in_degrees(atanq(x)); }
+Quad atand2q(Quad y, Quad x) { return in_degrees(atan2q(y, x)); }
 
 Quad cotq(Quad x) { return 1 / tanq(x); }
 Quad exp10q(Quad x) { return powq(10, x); }
@@ -83,8 +107,7 @@ ComplexQuad cexp10q(ComplexQuad z) {
   const Quad angle = im * M_LN10q;
   if (!finiteq(re) || !finiteq(angle)) return cexpq(ComplexQuad{re * M_LN10q, angle});
   // The rounding error of the angle grows with the angle, so it gets a turn of its own.
-  const Quad angle_tail = fmaq(im, M_LN10q, -angle) + im * log_of_10_tail;
-  return exp10q(re) * (cexpiq(angle) * cexpiq(angle_tail));
+  return exp10q(re) * (cexpiq(angle) * cexpiq((im * log_of_10).tail));
 }
 
 Quad rounded_sqrtq(Quad x) {

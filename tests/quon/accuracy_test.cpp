@@ -233,6 +233,17 @@ TEST_F(Accuracy, ComplexFunctions) {
   }
 }
 
+TEST_F(Accuracy, QuadDegreesKeepTheirLastDigits) {
+  const struct {
+    Quad value, truth;
+  } results[] = {{wide<quon_tandq>(42.125), 0.9043622203944031246831194535403026963Q},
+                 {wide<quon_tandq>(82.375), 7.469787674735206669790029617459773228Q},
+                 {wide<quon_cotdq>(26.75), 1.983963644381668341506903142401967302Q},
+                 {wide<quon_cotdq>(45.375), 0.9869949626815513269830795663772703798Q}};
+  for (const auto& [value, truth] : results)
+    EXPECT_TRUE(nextafterq(truth, value) == value) << static_cast<double>(truth);
+}
+
 // Near their zeros these are only as good as their distance from zero allows.
 TEST_F(Accuracy, BesselFunctions) {
   for (const double x : {1e-9, 0.3, 1.0, 2.0, 7.5, 8.25, 40.0, 1234.5}) {
