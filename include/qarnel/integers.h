@@ -24,7 +24,7 @@ int16_t h_sign(const int16_t* x, const int16_t* y);
 int32_t i_sign(const int32_t* x, const int32_t* y);
 int64_t k_sign(const int64_t* x, const int64_t* y);
 
-/* MOD: a zero divisor gives 0 and EDOM. */
+/* MOD: a zero divisor raises the integer divide exception, as a division does. */
 int8_t b_mod(const int8_t* x, const int8_t* y);
 int16_t h_mod(const int16_t* x, const int16_t* y);
 int32_t i_mod(const int32_t* x, const int32_t* y);

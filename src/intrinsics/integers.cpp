@@ -10,12 +10,6 @@ using namespace qarnel;
 
 namespace {
 
-// Sets errno, and gives the result that goes with it.
-int refuse(int code) {
-  errno = code;
-  return 0;
-}
-
 template <class T>
 T with_sign(T x, bool negative) {
   return (x < 0) == negative ? x : 0 - bits_of(x);
@@ -26,9 +20,15 @@ T dim(T x, T y) {
   return x > y ? bits_of(x) - bits_of(y) : 0;
 }
 
+// Raises the processor's own exception, which the language would leave undefined.
+int divide_by_zero() {
+  asm volatile("divl %0" : : "r"(0) : "eax", "edx");
+  return 0;
+}
+
 template <class T>
 T mod(T x, T y) {
-  if (y == 0) return refuse(EDOM);
+  if (y == 0) return divide_by_zero();
   // The processor traps on the most negative value divided by -1.
   return y == -1 ? 0 : x % y;
 }
@@ -58,7 +58,9 @@ int8_t checked_ibclr(int8_t i, const int8_t* pos) {
 
 template <class T>
 T checked_ibits(T i, T pos, T len) {
-  return pos < 0 || len < 1 ? refuse(EDOM) : field(i, pos, len);
+  if (pos >= 0 && len >= 1) return field(i, pos, len);
+  errno = EDOM;
+  return 0;
 }
 
 }  // namespace

@@ -259,11 +259,11 @@ void check_arithmetic(Unary<T> abs, Unary<T> invert, Binary<T> sign, Binary<T> d
     EXPECT_EQ(call(invert, x), T(~x));
     for (const T y : counts<T>()) {
       EXPECT_EQ((std::vector{call(sign, x, y), call(dim, x, y), call(iand, x, y), call(ior, x, y),
-                             call(ieor, x, y), call(mod, x, y)}),
+                             call(ieor, x, y), y ? call(mod, x, y) : T(0)}),
                 (std::vector{T(y < 0 ? -magnitude : magnitude), T(x > y ? wide - y : 0), T(x & y), T(x | y),
                              T(x ^ y), T(y ? wide % y : 0)}))
           << +x << ' ' << +y;
-      EXPECT_EQ(errno, y ? 0 : EDOM);
+      EXPECT_EQ(errno, 0);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "qarnel/diagnostics.h"
 #include "qarnel/exceptions.h"
+#include "qarnel/integers.h"
 #include "qarnel/program.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
@@ -177,6 +178,14 @@ TEST_F(Exceptions, AFloatingTrapLeavesItsNumberAsTheStatus) {
   EXPECT_EXIT(run_program(divide), exits_with(73), "");
   EXPECT_THAT(reported(), AllOf(StartsWith("forrtl: error (73): floating divide by zero\r\n" + heading),
                                 HasSubstr(traced_row)));
+}
+
+TEST_F(Exceptions, ModByZeroIsADivisionByZero) {
+  const auto mod = [] {
+    const int32_t seven = 7, zero = 0;
+    i_mod(&seven, &zero);
+  };
+  EXPECT_EXIT(run_program(mod), exits_with(164), "");
 }
 
 TEST_F(Exceptions, UnderflowsAreCountedAndSurvived) {
