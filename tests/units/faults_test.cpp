@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/posix/faults.h"
+#include "support/internal_unit.h"
 #include "support/sandbox.h"
-#include "support/unit.h"
 
 namespace qarnel::testing {
 namespace {
@@ -56,6 +56,14 @@ int get_list(Unit& unit, int, std::string& text) {
   return status;
 }
 
+int put_group(Unit& unit, int, const std::string& text) {
+  return unit.with("DELIM=QUOTE").transfer(for_write_seq_nml, Items().text("g").text("t").text(text));
+}
+
+int get_group(Unit& unit, int, std::string& text) {
+  return unit.transfer(for_read_seq_nml, Items().text("g").text("t").text(text));
+}
+
 const Story stories[] = {
     {"FORM=UNFORMATTED", put_bytes, get_bytes},
     {"FORM=UNFORMATTED RECORDTYPE=SEGMENTED", put_bytes, get_bytes},
@@ -65,6 +73,7 @@ const Story stories[] = {
     {"RECORDTYPE=VARIABLE", put_text, get_text},
     {"", put_in_two, get_text},
     {"", put_list, get_list},
+    {"RECL=30000", put_group, get_group, FOR_FLAG_STANDARD_STYLE},
     {"ACCESS=DIRECT RECL=50000",
      [](Unit& unit, int n, auto& text) { return unit.write_at(n, Items().text(text)); },
      [](Unit& unit, int n, auto& text) { return unit.read_at(n, Items().text(text)); }},
@@ -142,6 +151,30 @@ using Faults = Sandbox;
 TEST_F(Faults, EveryAllocationMayFail) { fail_each_call_in_turn(platform::allocation_fault); }
 
 TEST_F(Faults, EveryFileCallMayFail) { fail_each_call_in_turn(platform::file_fault); }
+
+// All that an internal READ keeps is too long here for the statement's own storage.
+TEST_F(Faults, AnInternalReadMayRunOutOfMemory) {
+  const std::string value(2000, 'v');
+  const std::string constant = "'" + value + "'", group = "&g t=" + constant + "/";
+  std::string text;
+  InternalUnit unit(FOR_FLAG_STANDARD_STYLE);
+  const std::function<int()> statements[] = {
+      [&] { return unit.read(format, Items().text(value).text(text)); },
+      [&] { return unit.read_list(Items().text(constant).text(text)); },
+      [&] { return unit.transfer(for_read_seq_nml, Items().text(group).text("g").text("t").text(text)); },
+  };
+  for (const auto& statement : statements) {
+    for (long nth = 1, struck = true; struck; ++nth) {
+      text.assign(value.size(), '?');
+      platform::allocation_fault.arm(nth);
+      const int status = statement();
+      struck = !platform::allocation_fault.armed();
+      platform::allocation_fault.arm(0);
+      EXPECT_TRUE(struck ? status == 41 : status == 0 && text == value && nth > 1)
+          << "statement " << &statement - statements << ", call " << nth << ": " << status;
+    }
+  }
+}
 
 TEST_F(Faults, AWriteThatTakesAPartGoesOnAndOneThatTakesNothingFails) {
   platform::longest_write = 3001;
