@@ -25,6 +25,7 @@ TEST_F(ListRead, TellsSeparatorsFromNullValues) {
       {"1\n", "", "ii", "1 - !-1"},
       {"1;2\n", "", "ii", "- - !59"},
       {"1,5,6 (1,5,2,5)\n", "", "rrz", "1.5 6 (1.5,2.5)", 0, "DECIMAL=COMMA"},
+      {"1, 2,,4\n", "", "irrr", "1 2 - 4", 0, "DECIMAL=COMMA"},
       {"1.5\n", "", "r", "- !59", 0, "DECIMAL=COMMA"},
   });
 }
@@ -66,7 +67,8 @@ TEST_F(ListRead, ScansNumbers) {
 TEST_F(ListRead, ScansComplexConstants) {
   check_file({
       {"( 1.5 , 2 ),(3,4)(5,6) 7\n", "", "zzzz", "(1.5,2) (3,4) (5,6) (7,0)"},
-      {"(1.5,.5E+1) (2,3) 4\n", "", "rii", "1.5 2 4"},
+      {"(1.5,.5E+1) (2,3) 4\n", "", "riii", "1.5 2 3 - !59"},
+      {"(1,T)\n", "", "r", "1 !59"},
       {"(1 2)\n", "", "z", "- !59"},
       {"(1,)\n", "", "z", "- !59"},
       {"((1,2)\n", "", "z", "- !59"},

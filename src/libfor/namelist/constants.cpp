@@ -12,13 +12,6 @@ constexpr bool is_one_of(int c, std::string_view set) {
   return c != Cursor::end_of_file && set.find(static_cast<char>(c)) != set.npos;
 }
 
-constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
-constexpr int lower_case(int c) { return c | ('a' - 'A'); }
-constexpr bool starts_logical(int c) { return lower_case(c) == 't' || lower_case(c) == 'f'; }
-constexpr bool starts_special_value(int c) { return lower_case(c) == 'i' || lower_case(c) == 'n'; }
-constexpr bool is_exponent_letter(int c) {
-  return lower_case(c) == 'e' || lower_case(c) == 'd' || lower_case(c) == 'q';
-}
 constexpr bool continues_word(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 constexpr bool continues_designator(int c) { return c == '=' || c == '(' || c == '%'; }
 
@@ -64,10 +57,10 @@ Error Lexer::lex_value(bool for_character, bool& was_repeat_count) {
   const int c = cursor_.peek();
   if (c == '\'' || c == '"') return read_quoted();
   if (c == '(') return read_complex();
-  if (c == '.' && starts_logical(cursor_.peek(1))) return for__nml_read_logical();
+  if (c == '.' && is_logical_letter(cursor_.peek(1))) return for__nml_read_logical();
   if (for_character && c != '.' && take_undelimited()) return Error::none;
   if (is_digit(c) || is_sign(c) || c == '.') return lex_number(was_repeat_count);
-  if (starts_logical(c) || starts_special_value(c)) return read_word();
+  if (is_logical_letter(c) || starts_special_value(c)) return read_word();
   return is_letter(c) ? take_name() : reject();
 }
 
@@ -165,7 +158,7 @@ Error Lexer::read_complex_part(Constant& part, char closing) {
 
 // TRUE, F, INF and NAN may be values or names. What follows them decides, even from a later record.
 Error Lexer::read_word() {
-  const bool is_logical_word = starts_logical(cursor_.peek());
+  const bool is_logical_word = is_logical_letter(cursor_.peek());
   text_.clear();
   if (Error e = text_.append(cursor_.take(cursor_.span_of(continues_word))); failed(e)) return e;
   token_.text = view(text_);
@@ -177,7 +170,9 @@ Error Lexer::read_word() {
   const bool same_record = cursor_.skip_to_token() != Cursor::end_of_record;
   if (Error e = cursor_.skip_space(); failed(e)) return e;
 
-  switch (const int c = cursor_.peek()) {
+  const int c = cursor_.peek();
+  if (is_one_of(c, "=,$&/")) cursor_.note_lookahead();
+  switch (c) {
     case '=': return found(cursor_.peek(1) == '?' ? TokenClass::value : TokenClass::name);
     case '%': return found(same_record ? TokenClass::name : TokenClass::value);
     case '(': return found(same_record && designator_follows(cursor_) ? TokenClass::name : TokenClass::value);

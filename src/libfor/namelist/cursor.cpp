@@ -25,7 +25,7 @@ Error Cursor::enter_record() {
   // A file without framing is one record, and no token may be cut where a piece of it ends.
   if (Error e = source_.want(PTRDIFF_MAX); failed(e)) return e;
   record_ = source_.record().text;
-  position_ = 0;
+  position_ = looked_at_ = 0;
   line_ = statement_.unit ? statement_.unit->progress.record_number - 1 : line_ + 1;
   return Error::none;
 }

@@ -2,6 +2,7 @@
 // so a group typed at a console is done with its last line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -80,7 +81,9 @@ class Cursor {
   // Passes over text that is not of the group: in an internal file another may begin in the same record.
   void for__nml_skip_to_group();
 
-  TextPlace place() const { return {line_, static_cast<std::int32_t>(position_)}; }
+  // Messages then count the next character as read, since it has decided what the last token is.
+  void note_lookahead() { looked_at_ = position_ + 1; }
+  TextPlace place() const { return {line_, static_cast<std::int32_t>(std::max(position_, looked_at_))}; }
 
  private:
   Error next_record();
@@ -90,6 +93,7 @@ class Cursor {
   RecordSource source_;
   std::string_view record_;
   std::size_t position_ = 0;
+  std::size_t looked_at_ = 0;
   std::int64_t line_ = 0;
   bool ended_ = false;
 };

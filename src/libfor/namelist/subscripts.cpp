@@ -8,7 +8,7 @@ namespace {
 // An integer or nothing, and the space around it.
 Error parse_field(Cursor& cursor, std::optional<std::int64_t>& field) {
   if (Error e = cursor.skip_space(); failed(e)) return e;
-  const bool has_sign = cursor.peek() == '+' || cursor.peek() == '-';
+  const bool has_sign = is_sign(cursor.peek());
   const std::string_view text = cursor.take(cursor.span_of(is_digit, has_sign));
   if (text.empty()) return Error::none;
   if (!is_digit(text.back()) || cvt::read_signed(text, 0, field.emplace()) != cvt_ok)

@@ -23,6 +23,13 @@ struct Constant {
   std::string_view text;
 };
 
+constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
+constexpr bool is_logical_letter(int c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
+constexpr bool starts_special_value(int c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; }
+constexpr bool is_exponent_letter(int c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+
 // Where the digits from `at` on end.
 inline std::size_t skip_digits(std::string_view text, std::size_t at) {
   for (std::uint64_t unused = 0; at + 8 <= text.size() && cvt::read_eight_digits(&text[at], unused);) at += 8;

@@ -55,18 +55,27 @@ class ListReader {
     Value item = run.first_value();
     for (std::size_t done = 0; done < run.count; done += parts, item.address += parts * run.size) {
       if (Error e = scanner_.for__lis_next_token(bare_text); failed(e)) return e;
-      if (Error e = store(scanner_.value(), item); failed(e)) return e;
+      if (Error e = store(item); failed(e)) return e;
     }
     return Error::none;
   }
 
-  // An item that is not complex takes the real part of a complex constant.
-  Error store(const ListValue& value, const Value& item) const {
+  Error store(const Value& item) {
+    const ListValue& value = scanner_.value();
     if (value.shape == ListValue::Shape::null) return Error::none;
-    if (Error e = store_part(value.first, item); failed(e) || !is_complex(item.type_code)) return e;
-    const Value imaginary{item.address + item.size, item.size, item.type_code};
-    if (value.shape == ListValue::Shape::complex) return store_part(value.imaginary, imaginary);
-    std::memset(imaginary.address, 0, imaginary.size);
+    if (Error e = store_part(value.first, item); failed(e)) return e;
+    if (value.shape == ListValue::Shape::complex) return store_imaginary(value.imaginary, item);
+    if (is_complex(item.type_code)) std::memset(item.address + item.size, 0, item.size);
+    return Error::none;
+  }
+
+  // A real item drops that part. An integer or logical one leaves it to the next item.
+  Error store_imaginary(const Constant& part, const Value& item) {
+    if (is_complex(item.type_code))
+      return store_part(part, {item.address + item.size, item.size, item.type_code});
+    if (is_real_or_complex(item.type_code))
+      return part.kind == Constant::Kind::logical ? Error::list_syntax : Error::none;
+    scanner_.split_complex();
     return Error::none;
   }
 

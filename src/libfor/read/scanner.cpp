@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "cvt/digits.h"
 
@@ -33,13 +34,6 @@ constexpr auto classes = [] {
 }();
 
 bool is_in(char c, unsigned wanted) { return classes[static_cast<unsigned char>(c)] & wanted; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
-
-// The letters are given in lower case, and match either.
-template <char... Letters>
-bool is_letter(char c) {
-  return ((cvt::to_lower(c) == Letters) || ...);
-}
 
 std::size_t skip_to(std::string_view text, std::size_t at, unsigned wanted) {
   while (at < text.size() && !is_in(text[at], wanted)) ++at;
@@ -47,12 +41,12 @@ std::size_t skip_to(std::string_view text, std::size_t at, unsigned wanted) {
 }
 
 bool starts_logical(std::string_view text) {
-  return is_letter<'t', 'f'>(text[0]) || (text[0] == '.' && text.size() > 1 && is_letter<'t', 'f'>(text[1]));
+  return is_logical_letter(text[0]) || (text[0] == '.' && text.size() > 1 && is_logical_letter(text[1]));
 }
 
 // Where an infinity or a NaN ends that has its first letter at `at`. Conversion checks the spelling.
 std::size_t special_end(std::string_view text, std::size_t at, unsigned enders) {
-  const bool nan = is_letter<'n'>(text[at]);
+  const bool nan = cvt::to_lower(text[at]) == 'n';
   for (; at < text.size() && !is_in(text[at], enders); ++at) {
     if (text[at] != '(') continue;
     if (!nan) break;
@@ -65,7 +59,7 @@ std::size_t special_end(std::string_view text, std::size_t at, unsigned enders) 
 // rules out the worst: conversion has the last word.
 std::optional<Constant> find_number(std::string_view text, char point, unsigned enders) {
   std::size_t at = is_sign(text[0]);
-  if (at < text.size() && is_letter<'i', 'n'>(text[at])) {
+  if (at < text.size() && starts_special_value(text[at])) {
     return Constant{Kind::integer, text.substr(0, special_end(text, at, enders))};
   }
   bool has_point = false;
@@ -82,7 +76,7 @@ std::optional<Constant> find_number(std::string_view text, char point, unsigned 
       break;
     } else if (has_digit && is_sign(c)) {
       has_digit = false;
-    } else if (has_digit && !has_exponent && is_letter<'e', 'd', 'q'>(c)) {
+    } else if (has_digit && !has_exponent && is_exponent_letter(c)) {
       has_exponent = true;
     } else {
       return std::nullopt;
@@ -144,10 +138,17 @@ Error ListScanner::for__lis_next_token(bool bare_text) {
   }
   value_.shape = Shape::null;
   if (after_slash_) return Error::none;
+  if (split_) return Error::list_syntax;
   bool found = false;
   if (Error e = find_value(found); failed(e) || !found) return e;
   after_value_ = true;
   return bare_text ? scan_counted_text() : scan_counted_value();
+}
+
+void ListScanner::split_complex() {
+  value_ = {Shape::single, value_.imaginary};
+  repeats_left_ = 1;
+  split_ = true;
 }
 
 // A number turns out to be a count only at its star. Of several counts the last one holds.
@@ -155,7 +156,12 @@ inline Error ListScanner::scan_counted_value() {
   for (;;) {
     if (Error e = for__lis_scan_value(false); failed(e)) return e;
     const bool is_number = value_.shape == Shape::single && value_.first.kind <= Kind::real;
-    if (!is_number || !rest().starts_with('*')) return Error::none;
+    if (!is_number) return Error::none;
+    if (!rest().starts_with('*')) {
+      // A decimal comma with nothing behind it serves as the separator too.
+      after_value_ = !value_.first.text.ends_with(',');
+      return Error::none;
+    }
     if (Error e = take_count(value_.first.text); failed(e)) return e;
   }
 }

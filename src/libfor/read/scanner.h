@@ -30,6 +30,9 @@ class ListScanner {
   // Its texts are valid for as long as it is current.
   const ListValue& value() const { return value_; }
 
+  // The imaginary part of the current constant becomes the next value, and the last one that can be read.
+  void split_complex();
+
  private:
   std::string_view rest() { return source_.record().text.substr(source_.record().position); }
   void step(std::size_t count) { source_.record().position += count; }
@@ -54,6 +57,7 @@ class ListScanner {
   char point_ = '.';
   bool after_value_ = false;  // a comma would be the separator after that, and not a null value
   bool after_slash_ = false;
+  bool split_ = false;
   // Constants that may span records are collected here.
   Vector<char, 256> kept_;
 };
