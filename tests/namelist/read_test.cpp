@@ -125,6 +125,7 @@ TEST_F(NamelistRead, ConvertsNumbersAndLogicals) {
          {"x=T y=.true. z=t", 0, "x=-1; y=-1; z=(-1,0) (0,0)"},
          {"x=1 ! x=2 /\n y=3", 0, "x=1; y=3"},
          {"x=3 byte=200", 17, "x=3"},
+         {"l=4294967296", 17},
          {"x=1x", 17},
          {"y=+e5", 17},
          {"y=1.2.3", 17},
@@ -254,7 +255,7 @@ TEST_F(NamelistRead, FindsItsGroupAndItsEnd) {
 }
 
 TEST_F(NamelistRead, LeavesTheUnitAtTheNextRecordAndSaysWhereItFailed) {
-  write_file("input", "&nml x=1 / &nml x=2 /\n&nml\n  bad=3 /\n&nml a=1,2,3,4,5,6\n/\n&nml y=4 /\n");
+  write_file("input", "&nml x=1 / &nml x=2 /\n&nml\n  x=1 no=3 /\n&nml a=1,2,3,4,5,6\n/\n&nml y=4 /\n");
   Unit unit(10, standard);
   ASSERT_EQ(unit.open("FILE=input"), 0);
   const Everything group;
@@ -262,7 +263,7 @@ TEST_F(NamelistRead, LeavesTheUnitAtTheNextRecordAndSaysWhereItFailed) {
   group.describe(items);
   EXPECT_EQ(unit.transfer(for_read_seq_nml, items), 0);
   EXPECT_EQ(unit.transfer(for_read_seq_nml, items), 19);
-  EXPECT_THAT(unit.message(), EndsWith("input, line 3, position 5"));
+  EXPECT_THAT(unit.message(), EndsWith("input, line 3, position 9"));
   EXPECT_EQ(unit.transfer(for_read_seq_nml, items), 18);
   EXPECT_THAT(unit.message(), EndsWith("input, line 4, position 18"));
   EXPECT_EQ(unit.transfer(for_read_seq_nml, items), 0);
@@ -279,6 +280,24 @@ TEST_F(NamelistRead, GoesThroughTheElementsOfAnInternalFile) {
   EXPECT_EQ(unit.transfer(for_read_seq_nml, group.describe(items)), 17);
   EXPECT_EQ(changes(group), "a=1 2 0 0 0; c=abc ");
   EXPECT_THAT(unit.message(), EndsWith("file Internal Formatted NML Read, line 3, position 5"));
+}
+
+TEST_F(NamelistRead, DecodesAndStartsAtPos) {
+  std::int32_t i = 0;
+  Unit internal(FOR_UNIT_INTERNAL);
+  const std::string text = " $g i=7 j=8 $";
+  EXPECT_EQ(internal.transfer(for_read_seq_nml,
+                              Items().array(text, FOR_TYPE_INTEGER1).text("g").text("i").variable(i)),
+            19);
+  EXPECT_EQ(i, 7);
+  EXPECT_THAT(internal.message(), EndsWith("file NML DECODE, line 1, position 9"));
+
+  write_file("stream", "&g i=1/\n&g i=2/\n");
+  Unit unit(10, standard);
+  ASSERT_EQ(unit.open("FILE=stream ACCESS=STREAM FORM=FORMATTED"), 0);
+  EXPECT_EQ(unit.with("POS=9").transfer(for_read_seq_nml, Items().text("g").text("i").variable(i)), 0);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(unit.close(), 0);
 }
 
 TEST_F(NamelistRead, AnswersQueriesOnTheTypeUnit) {

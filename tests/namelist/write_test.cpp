@@ -70,6 +70,11 @@ TEST_F(NamelistWrite, CountsRepeatsOnlyWithinBounds) {
             " Z       = 2*(1.000000,2.000000),(1.000000,-3.000000),\n"
             " S       = 2*'it''s'\n"
             " $END\n");
+
+  const Items repeated = Items().text("g").text("c").section(numbers, {{1, 2, 0}});
+  EXPECT_EQ(written(repeated, standard, "RECL=28"), " &G\n C       = 2*7    \n /\n");
+  EXPECT_EQ(written(repeated, standard, "RECL=27"), " &G\n C       =\n  2*7    \n /\n");
+  EXPECT_EQ(written(repeated, standard, "RECL=18"), " &G\n C       = 2*7    \n /\n");
 }
 
 TEST_F(NamelistWrite, DelimitsAndContinuesCharacters) {
@@ -118,6 +123,31 @@ TEST_F(NamelistWrite, MovesValuesToTheNextElementWithTheirNames) {
   EXPECT_EQ(stored(2, 11, standard, 66), std::string(22, '#'));
   EXPECT_EQ(stored(0, 40, standard, 27), "");
   EXPECT_EQ(stored(2, 0, standard, 27), "");
+}
+
+TEST_F(NamelistWrite, EncodesAndStartsAtPos) {
+  std::string buffer(12, '#');
+  Unit internal(FOR_UNIT_INTERNAL);
+  EXPECT_EQ(internal.transfer(for_write_seq_nml, Items().array(buffer, FOR_TYPE_INTEGER1).text("g")), 0);
+  EXPECT_EQ(buffer, "$G $END     ");
+  EXPECT_EQ(internal.transfer(for_write_seq_nml, Items().array(buffer, FOR_TYPE_INTEGER1).text("lengthy_1")),
+            27);
+  EXPECT_THAT(internal.message(), ::testing::EndsWith("file NML ENCODE"));
+
+  write_file("stream", "kept\nlost\n");
+  Unit unit(10, standard);
+  ASSERT_EQ(unit.open("FILE=stream ACCESS=STREAM FORM=FORMATTED"), 0);
+  EXPECT_EQ(unit.with("POS=6").transfer(for_write_seq_nml, Items().text("g")), 0);
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_EQ(read_file("stream"), "kept\n &G\r\n /\r\n");
+}
+
+TEST_F(NamelistWrite, FinishesTheGroupBeforeItReportsStars) {
+  std::complex<double> z(-1e-300, 1);
+  const Items items = Items().text("g").text("z").variable(z, FOR_TYPE_COMPLEX8_ALT).text("l").logical(true);
+  const std::string text = written(items, standard, "", 63);
+  EXPECT_THAT(text, ::testing::EndsWith("***,1.000000000000000),\n L       = T\n /\n"));
+  EXPECT_EQ(written(items, standard | FOR_FLAG_IGNORE_OVERFLOW), text);
 }
 
 TEST_F(NamelistWrite, RefusesWhatItCannotWrite) {

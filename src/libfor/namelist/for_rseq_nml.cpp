@@ -85,12 +85,11 @@ class Parser {
   ParseState state_ = ParseState::searching;
 };
 
-Error start_sequential(Statement& statement, Cursor& cursor) {
-  if (Error e = require(statement, check::sequential, check::formatted); failed(e)) return e;
-  return cursor.start_sequential();
-}
-
-Error start_internal(Statement& statement, Cursor& cursor, ItemStream& items) {
+Error start(Statement& statement, Cursor& cursor, ItemStream& items) {
+  if (statement.unit) {
+    if (Error e = require(statement, check::sequential, check::formatted); failed(e)) return e;
+    return cursor.start_sequential();
+  }
   InternalFile file;
   if (Error e = take_internal_file(items, file); failed(e)) return e;
   if (file.encoded) statement.file_name = "NML DECODE";
@@ -99,10 +98,7 @@ Error start_internal(Statement& statement, Cursor& cursor, ItemStream& items) {
 
 Error read_group(Statement& statement, ItemStream items) {
   Cursor cursor(statement);
-  if (Error e =
-          statement.unit ? start_sequential(statement, cursor) : start_internal(statement, cursor, items);
-      failed(e))
-    return e;
+  if (Error e = start(statement, cursor, items); failed(e)) return e;
   for_nml_group group;
   if (Error e = take_group(items, group); failed(e)) return e;
 

@@ -21,8 +21,7 @@ constexpr std::size_t tab_width = 8;
 // A number with a character before it, such as the subscripts "(1" and ",-2", or the repeat count " 3*".
 class Numeral {
  public:
-  Numeral() = default;
-  Numeral(char before, std::int64_t number, std::string_view after = "") {
+  Numeral(char before, std::int64_t number, std::string_view after) {
     text_[0] = before;
     size_ = std::ranges::copy(after, std::to_chars(text_ + 1, std::end(text_), number).ptr).out - text_;
   }
@@ -31,7 +30,7 @@ class Numeral {
 
  private:
   char text_[24];
-  std::size_t size_ = 0;
+  std::size_t size_;
 };
 
 class GroupWriter {
@@ -60,6 +59,7 @@ class GroupWriter {
   Error write_designator(std::size_t name_length);
 
   Error write_values(const Member& member, ElementWalk& elements, std::int64_t offset);
+  Error write_repeated(const Value& value, std::int64_t count);
   Error write_value(const Value& value, std::string_view count);
   Error write_number(const Value& value, std::string_view count);
   Error write_complex(const Value& value, std::string_view count);
@@ -196,11 +196,20 @@ Error GroupWriter::write_values(const Member& member, ElementWalk& elements, std
            std::memcmp(element(), value.address, value.size) == 0) {
       ++run;
     }
-    if (Error e = write_value(value, (run > 1 ? Numeral(' ', run, "*") : Numeral()).text()); failed(e))
-      return e;
+    if (Error e = run > 1 ? write_repeated(value, run) : write_value(value, ""); failed(e)) return e;
     if (Error e = more && !undelimited ? layout_.put_separator(separator_) : Error::none; failed(e)) return e;
   }
   return Error::none;
+}
+
+// Records are broken as if the count filled the field of an integer.
+Error GroupWriter::write_repeated(const Value& value, std::int64_t count) {
+  const auto width_of = [&](int type_code) -> std::size_t {
+    return list_edit(type_code, context_.second_layout).width;
+  };
+  const std::size_t value_width = is_character(value.type_code) ? value.size : width_of(value.type_code);
+  if (Error e = layout_.prefer_room(width_of(FOR_TYPE_INTEGER4) + 1 + value_width); failed(e)) return e;
+  return write_value(value, Numeral(' ', count, "*").text());
 }
 
 Error GroupWriter::write_value(const Value& value, std::string_view count) {

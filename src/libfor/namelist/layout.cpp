@@ -38,6 +38,11 @@ Error NamelistLayout::move_on(std::size_t size) {
   return value_start_ != 0 && fits_together ? carry_over() : for__nml_next_record();
 }
 
+Error NamelistLayout::prefer_room(std::size_t size) {
+  const bool to_be_had = margin_ + size <= sink_.capacity() && sink_.has_next_record();
+  return to_be_had ? for__nml_make_room(size) : Error::none;
+}
+
 Error NamelistLayout::carry_over() {
   if (!sink_.has_next_record()) return Error::too_many_records;
   FieldScratch begun;

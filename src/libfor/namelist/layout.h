@@ -21,6 +21,9 @@ class NamelistLayout {
   // Error 66 for more than a record holds, and 27 when an internal file has no element left.
   Error for__nml_make_room(std::size_t size) { return size <= sink_.room() ? Error::none : move_on(size); }
 
+  // The same, but stays in the record where no other has that much room.
+  Error prefer_room(std::size_t size);
+
   // Keeps the pieces together.
   Error put(std::initializer_list<std::string_view> pieces);
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "libfor/format/data_edit.h"
+
 namespace qarnel {
 
 Error Assignment::take_equals() {
@@ -44,14 +46,20 @@ Error Assignment::convert(const for_nml_token& token, std::uint8_t type_code) {
   if (kind_of(type_code) == TypeKind::opaque) return Error::invalid_argument;
 
   const std::size_t size = item_types[type_code].size;
-  const auto converts = [&](const Constant& part, char* address) {
-    return !failed(store_constant(part, {address, size, type_code}, context_, strict_logical_));
-  };
   std::ranges::fill(converted_, 0);
-  return converts(*token.value, converted_) &&
-                 (!token.imaginary || converts(*token.imaginary, converted_ + size))
-             ? Error::none
-             : Error::namelist_syntax;
+  if (Error e = convert_part(*token.value, {converted_, size, type_code}); failed(e) || !token.imaginary)
+    return e;
+  return convert_part(*token.imaginary, {converted_ + size, size, type_code});
+}
+
+// Unlike list-directed input, this wants an integer to fit its logical object.
+Error Assignment::convert_part(const Constant& part, const Value& target) const {
+  const bool as_integer =
+      part.kind == Constant::Kind::integer && is_logical(target.type_code) && !strict_logical_;
+  const Error error = as_integer
+                          ? for__format_input_item({.descriptor = Descriptor::i}, context_, part.text, target)
+                          : store_constant(part, target, context_, strict_logical_);
+  return failed(error) ? Error::namelist_syntax : Error::none;
 }
 
 Error Assignment::for__nml_store_value(const for_nml_token& token, const Value& element) const {

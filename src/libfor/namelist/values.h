@@ -21,6 +21,7 @@ class Assignment {
   enum class Last : std::uint8_t { equals, value, comma };
 
   Error convert(const for_nml_token& token, std::uint8_t type_code);
+  Error convert_part(const Constant& part, const Value& target) const;
   Error for__nml_store_value(const for_nml_token& token, const Value& element) const;
 
   Designator& designator_;
