@@ -14,13 +14,14 @@ for_open_parms device_parms(std::int32_t unit) {
 }  // namespace
 
 Error for__open_default_unit(for_lub& unit, Access access, Status status, Form form) {
-  // The unit may be unconnected only because the run-down has closed it. To open it again would cut its file
-  // off after the first record.
-  if (!is_preconnected(unit.number())) yield_to_ending();
-
   if (is_unnumbered(unit.number()) && unnumbered_unit_file(unit.number(), unit.style)) {
     unit.preconnect_state = Preconnection::to_named_file;
   }
+  // The unit may be unconnected only because the run-down has closed it. To open it again would cut its file
+  // off after the first record. The numbered standard units go back to their devices, and STOP needs them.
+  const bool has_file = unit.preconnect_state != Preconnection::to_device;
+  if (!is_preconnected(unit.number()) || (is_unnumbered(unit.number()) && has_file)) yield_to_ending();
+
   for_open_parms parms{.access = access, .form = form, .status = status};
   if (unit.preconnect_state == Preconnection::to_device) {
     parms = device_parms(unit.number());

@@ -37,7 +37,11 @@ bool end_line_of(for_lub& unit, platform::Handle handle) {
 
 Error for__get_lub(std::int32_t number, for_stmt_kind kind, HeldUnit& unit) {
   for_lub* block = nullptr;
-  if (Error e = hold_unit(number, block); failed(e)) return e;
+  if (Error e = hold_unit(number, block); failed(e)) {
+    // A unit that the run-down has taken is no fault of the program's.
+    if (e == Error::recursive_io) yield_to_ending();
+    return e;
+  }
   unit.reset(block);
   if (kind != for_stmt_kind::look) block->progress.last_was_rewind = false;
   if (kind == for_stmt_kind::position && block->asynchronous()) collect_requests(*block);
