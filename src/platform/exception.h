@@ -36,6 +36,9 @@ std::optional<Registers> exception_registers(const void* exception);
 void begin_masked_step(void* exception);
 bool end_masked_step(void* exception);
 
+// Calls routine(argument) on this thread, with a stack of its own if one can be had.
+void call_on_new_stack(void (*routine)(void*), void* argument);
+
 struct FrameAddress {
   std::uint64_t offset;
   std::uint16_t segment;

@@ -97,7 +97,10 @@ bool is_function(for_signal_handler handler) {
 
 void report_exception(const Meaning& meaning, const void* exception, bool passes_on) {
   const FillIn fill_ins[] = {meaning.detail, meaning.detail};
-  report({.error = meaning.error, .fill_ins = fill_ins, .exception = exception, .passes_on = passes_on});
+  Report what{.error = meaning.error, .fill_ins = fill_ins, .exception = exception, .passes_on = passes_on};
+  if (meaning.error != Error::stack_overflow) return report(what);
+  // The page or two that are left would not last for the traceback and the closing of the units.
+  platform::call_on_new_stack([](void* pending) { report(*static_cast<Report*>(pending)); }, &what);
 }
 
 // True when the settings let the program go on.

@@ -108,6 +108,25 @@ void run_walk(void* argument) {
   }
 }
 
+struct Excursion {
+  void (*routine)(void*);
+  void* argument;
+  void* home;
+};
+
+void WINAPI run_excursion(void* state) {
+  const Excursion& excursion = *static_cast<Excursion*>(state);
+  excursion.routine(excursion.argument);
+  SwitchToFiber(excursion.home);
+}
+
+// GetCurrentFiber, whose inline form the compiler takes for an access through a null pointer.
+void* current_fiber() {
+  void* fiber;
+  asm volatile("movq %%gs:%c1, %0" : "=r"(fiber) : "i"(offsetof(NT_TIB, FiberData)));
+  return fiber;
+}
+
 // The start of the image that holds the address, or null.
 std::byte* module_base(std::uint64_t address) {
   MEMORY_BASIC_INFORMATION region;
@@ -169,6 +188,19 @@ bool end_masked_step(void* exception) {
   context->FltSave.MxCsr = context->MxCsr &= ~sse_underflow_mask;
   context->EFlags &= ~trap_flag;
   return true;
+}
+
+void call_on_new_stack(void (*routine)(void*), void* argument) {
+  constexpr SIZE_T stack_size = 1 << 20;
+  const bool converted = ConvertThreadToFiber(nullptr) != nullptr;
+  Excursion excursion{routine, argument, current_fiber()};
+  if (void* fiber = IsThreadAFiber() ? CreateFiberEx(0, stack_size, 0, run_excursion, &excursion) : nullptr) {
+    SwitchToFiber(fiber);
+    DeleteFiber(fiber);
+  } else {
+    routine(argument);
+  }
+  if (converted) ConvertFiberToThread();
 }
 
 bool walk_stack(const void* exception, FrameVisitor visit, void* state) {

@@ -10,6 +10,7 @@
 #include "qarnel/program.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
+#include "support/unit.h"
 
 // A routine as the compiler would emit it, with a name of 300 bytes and a record in ".trace". It calls its
 // argument from line 42.
@@ -111,6 +112,7 @@ TEST_F(Exceptions, EachCodeHasItsMessageAndSignal) {
       {0xC000001D, 0, SIGILL, "(168)"},
       {0xC000008D, 0, SIGFPE, "(162)"},
       {0xC0000094, 0, -1, "(164)"},
+      {0xC00000FD, 0, -1, "(170)"},
       {0xE06D7363, 0, -1, "(172): Program Exception - exception code = 0x7363 (29539)"},
       {0xAA, -1, -1, "(70)"},
       {0xAA, -3, SIGFPE, "(72)"},
@@ -145,6 +147,21 @@ TEST_F(Exceptions, TheProgramCanKeepThemForItself) {
   EXPECT_EQ(filter(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_EQ(std::pair(signal_, handler_), std::pair(0, SIG_DFL));
   EXPECT_EQ(reported(), "");
+}
+
+extern "C" int _XcptFilter(unsigned long code, EXCEPTION_POINTERS* exception);
+
+TEST_F(Exceptions, ASignalHandlerLearnsOfItsException) {
+  static void* seen;
+  for__signal(SIGSEGV, [](int) { seen = GETEXCEPTIONPTRSQQ(); });
+  EXCEPTION_RECORD record = {EXCEPTION_ACCESS_VIOLATION, 0, nullptr, nullptr, 0, {}};
+  EXCEPTION_POINTERS pointers = {&record, nullptr};
+  _XcptFilter(record.ExceptionCode, &pointers);
+  EXPECT_EQ(seen, &pointers);
+
+  for__signal(SIGSEGV, [](int) { seen = GETEXCEPTIONPTRSQQ(); });
+  EXPECT_EQ(for__raise(SIGSEGV), 0);
+  EXPECT_EQ(seen, nullptr);
 }
 
 TEST_F(Exceptions, AnAccessViolationIsTracedFromItsInstruction) {
@@ -205,10 +222,31 @@ TEST_F(Exceptions, UnderflowsAreCountedAndSurvived) {
             "forrtl: info (300): 5 floating underflow traps\r\n");
 }
 
-TEST_F(Exceptions, AStackOverflowIsReported) {
-  EXPECT_EXIT(filter(EXCEPTION_STACK_OVERFLOW), exits_with(170), "");
+// Wine cannot deliver a real overflow, so this one is made up, as near to the end of the stack.
+void overflow() {
+  static EXCEPTION_RECORD record = {EXCEPTION_STACK_OVERFLOW, 0, nullptr, nullptr, 0, {}};
+  static CONTEXT context;
+  static EXCEPTION_POINTERS pointers = {&record, &context};
+  constexpr std::uintptr_t room = 4 * 4096;  // two of these pages are guards
+  MEMORY_BASIC_INFORMATION stack = {};
+  VirtualQuery(&stack, &stack, sizeof stack);
+  RtlCaptureContext(&context);
+  const auto left = reinterpret_cast<char*>(&stack) - static_cast<char*>(stack.AllocationBase);
+  *static_cast<volatile char*>(alloca(left - room)) = 0;
+  for__nt_signal_handler(0, &pointers, 0, nullptr, nullptr);
+}
+
+TEST_F(Exceptions, AStackOverflowIsTracedAndLosesNoRecord) {
+  const auto run = [] {
+    Unit(10).open("FILE=data FORM=BINARY BUFFERED=YES");
+    Unit(10).write(Items().text("held"));
+    run_program(overflow);
+  };
+  EXPECT_EXIT(run(), exits_with(170), "");
   EXPECT_THAT(reported(),
-              StartsWith("forrtl: severe (170): Program Exception - stack overflow\r\n" + heading));
+              AllOf(StartsWith("forrtl: severe (170): Program Exception - stack overflow\r\n" + heading),
+                    HasSubstr(traced_row)));
+  EXPECT_EQ(read_file("data"), "held");
 }
 
 TEST_F(Exceptions, ABreakThatNoDebuggerTakesEndsTheProgram) {
