@@ -70,6 +70,14 @@ TEST_F(Reports, Fort0TakesThemOnlyIfItOpens) {
               prints("forrtl: first\nforrtl: severe (41): insufficient virtual memory\n"));
 }
 
+TEST_F(Reports, ASystemErrorIsToldInWordsOrByItsNumber) {
+  EXPECT_EXIT((for__report_os_error(99999), std::exit(0)), exits_with(0),
+              prints("forrtl: FormatMessage failed for sysmem message number 99999"));
+#ifdef _WIN32
+  EXPECT_EXIT((for__report_os_error(5), std::exit(0)), exits_with(0), "^forrtl: Access.* denied.\n$");
+#endif
+}
+
 TEST_F(Reports, TheDumpFlagAbortsAfterTheExitHandler) {
   set_env("f77_dump_flag", "y");
   set_env("FOR_DISABLE_DIAGNOSTIC_DISPLAY", "1");

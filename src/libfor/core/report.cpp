@@ -55,7 +55,7 @@ void report(const Report& what) {
   Text text;
   append_line(text, message, what);
   for__redirect_stderr();
-  // The line goes out first, in case the walk does not survive on what is left of the stack.
+  // The line goes out first, in case no new stack could be had and the walk does not survive.
   if (what.error == Error::stack_overflow) {
     for__write_diagnostic(text.view());
     text.truncate(0);
@@ -91,7 +91,6 @@ void for__report_os_error(std::uint32_t code) {
     line.append(text);
   } else {
     append_message(line, Phrase::no_system_text, static_cast<std::int32_t>(code));
-    line.append("\n");
   }
   for__redirect_stderr();
   print_error_text(line.view());
