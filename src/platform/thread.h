@@ -9,7 +9,8 @@ namespace qarnel::platform {
 using ThreadId = std::uintptr_t;
 ThreadId current_thread();
 
-// Runs routine(argument) on a new thread that nobody joins. False when the system has none to give.
+// Runs routine(argument) on a new thread that nobody joins, and that keeps the library loaded. False when the
+// system has none to give.
 bool start_thread(void (*routine)(void*), void* argument);
 
 // Not recursive. A Lock needs neither set-up nor tear-down, so a global one works before start-up and

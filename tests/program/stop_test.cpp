@@ -85,6 +85,15 @@ TEST_F(Stop, CanBeRepeatedAfterAnErrorButNotFromWithinItself) {
   EXPECT_EXIT(run(), exits_with(3), prints("last\n"));
 }
 
+TEST_F(Stop, IsNotNeededForBufferedRecordsToBeWritten) {
+  const auto run = [] {
+    Unit(10).open("FILE=data FORM=BINARY BUFFERED=YES");
+    std::exit(Unit(10).write(Items().text("held")));
+  };
+  EXPECT_EXIT(run(), exits_with(0), prints(""));
+  EXPECT_EQ(read_file("data"), "held");
+}
+
 using StopThreads = Stop;
 
 TEST_F(StopThreads, OnlyOneOfSeveralSpeaksAndDecides) {

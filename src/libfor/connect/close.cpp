@@ -145,4 +145,12 @@ void for__rundown_units() {
   if (failed(first)) report(first, failed_unit, failed_file.view());
 }
 
+void flush_idle_units() {
+  for (for_lub* unit = for__next_lub(nullptr); unit; unit = for__next_lub(unit)) {
+    if (!try_borrow(*unit)) continue;
+    if (unit->connected) static_cast<void>(flush(unit->window));
+    release_block(*unit);
+  }
+}
+
 }  // namespace qarnel

@@ -18,4 +18,8 @@ Error for__close_file(for_lub& unit);
 // Closes every unit but those that other threads keep in use, and then reports the first failure.
 void for__rundown_units();
 
+// Writes the held records of every idle unit, and tells of no failure. It never waits: when the library is
+// unloaded at the end of the process, the other threads have died wherever they stood.
+void flush_idle_units();
+
 }  // namespace qarnel

@@ -1,4 +1,5 @@
 // Start-up. It runs when the library is loaded, so no entry point has to ask whether it has.
+#include "libfor/connect/close.h"
 #include "libfor/connect/settings.h"
 #include "libfor/core/arguments.h"
 #include "libfor/core/environment.h"
@@ -25,8 +26,12 @@ namespace {
   for__read_io_env();
 }
 
-// The handler must not outlive the library's code.
-[[gnu::destructor]] void unload() { platform::remove_console_handler(for__console_ctrl_handler); }
+// The handler must not outlive the library's code. A host in another language may never have ended the
+// Fortran program, and buffering must not cost it any record.
+[[gnu::destructor]] void unload() {
+  platform::remove_console_handler(for__console_ctrl_handler);
+  flush_idle_units();
+}
 
 }  // namespace
 }  // namespace qarnel

@@ -10,13 +10,14 @@ namespace {
 struct Start {
   void (*routine)(void*);
   void* argument;
+  HMODULE library;
 };
 
 DWORD WINAPI run(void* block) {
   const Start start = *static_cast<Start*>(block);
   std::free(block);
   start.routine(start.argument);
-  return 0;
+  FreeLibraryAndExitThread(start.library, 0);
 }
 
 SRWLOCK* as_lock(void* state) { return static_cast<SRWLOCK*>(state); }
@@ -29,9 +30,12 @@ ThreadId current_thread() { return GetCurrentThreadId(); }
 bool start_thread(void (*routine)(void*), void* argument) {
   auto* start = static_cast<Start*>(std::malloc(sizeof(Start)));
   if (!start) return false;
-  *start = {routine, argument};
+  *start = {routine, argument, nullptr};
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const char*>(run),
+                     &start->library);
   HANDLE thread = CreateThread(nullptr, 0, run, start, 0, nullptr);
   if (!thread) {
+    FreeLibrary(start->library);
     std::free(start);
     return false;
   }

@@ -3,10 +3,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <thread>
 
+#include "qarnel/asynchronous.h"
 #include "qarnel/memory.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
+#include "support/unit.h"
 
 namespace qarnel::testing {
 namespace {
@@ -23,21 +26,27 @@ fs::path bin() {
 
 fs::path fixture(const char* name) { return bin() / "fixtures" / name; }
 
-// The exit status, and the bytes of standard error.
-std::pair<DWORD, std::string> run(const fs::path& program, std::string command_line) {
+// Standard error goes to the file "stderr".
+HANDLE start(const fs::path& program, std::string command_line, DWORD flags = 0) {
   SetEnvironmentVariableA("PATH", bin().string().c_str());
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  STARTUPINFOA start = {};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdError = CreateFileA("stderr", GENERIC_WRITE, 0, &inherited, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOA setup = {};
+  setup.cb = sizeof setup;
+  setup.dwFlags = STARTF_USESTDHANDLES;
+  setup.hStdError = CreateFileA("stderr", GENERIC_WRITE, 0, &inherited, CREATE_ALWAYS, 0, nullptr);
   PROCESS_INFORMATION child = {};
-  EXPECT_TRUE(CreateProcessA(program.string().c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                             nullptr, nullptr, &start, &child));
-  CloseHandle(start.hStdError);
-  WaitForSingleObject(child.hProcess, INFINITE);
+  EXPECT_TRUE(CreateProcessA(program.string().c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                             nullptr, nullptr, &setup, &child));
+  CloseHandle(setup.hStdError);
+  return child.hProcess;
+}
+
+// The exit status, and the bytes of standard error.
+std::pair<DWORD, std::string> run(const fs::path& program, const std::string& command_line) {
+  HANDLE child = start(program, command_line);
+  WaitForSingleObject(child, INFINITE);
   DWORD status = 0;
-  GetExitCodeProcess(child.hProcess, &status);
+  GetExitCodeProcess(child, &status);
   return {status, read_file("stderr")};
 }
 
@@ -87,6 +96,21 @@ TEST_F(Process, StopShowsABoxWhenItHasNowhereToWrite) {
   EXPECT_THAT(run(fixture("gui_subject.exe"), "p abort"), Pair(134, "[ABORT|text|12010]"));
 }
 
+TEST_F(Process, ASevereErrorBreaksIntoItsDebuggerAndThenEnds) {
+  set_env("FOR_DISABLE_DIAGNOSTIC_DISPLAY", "1");
+  start(fixture("console_subject.exe"), "p error", DEBUG_ONLY_THIS_PROCESS);
+  int breakpoints = 0;
+  DEBUG_EVENT event = {};
+  while (event.dwDebugEventCode != EXIT_PROCESS_DEBUG_EVENT && WaitForDebugEvent(&event, INFINITE)) {
+    breakpoints += event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                   event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT;
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+  }
+  // The first is the loader's.
+  EXPECT_EQ(breakpoints, 2);
+  EXPECT_EQ(event.u.ExitProcess.dwExitCode, 193u);
+}
+
 template <class Function>
 Function* entry(HMODULE module, const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
@@ -113,6 +137,45 @@ TEST_F(Process, ConsoleEventsEndItUnlessItHandlesThem) {
               prints(""));
 }
 
+TEST_F(Process, AConsoleEventNeitherBlamesNorCutsOffAWriter) {
+  set_env("FOR_PRINT", "data");
+  const auto run = [](std::int32_t number) {
+    Unit unit(number);
+    unit.flags = 0;
+    if (number >= 0) unit.open("FILE=data");
+    unit.write("(A)", Items().text("first"));
+    std::atexit([] { Sleep(50); });
+    std::thread(send, CTRL_BREAK_EVENT).detach();
+    for (;;) unit.write("(A)", Items().text("more"));
+  };
+  for (const std::int32_t number : {10, +FOR_UNIT_PRINT}) {
+    EXPECT_EXIT(run(number), exits_with(1),
+                prints("forrtl: error (200): program aborting due to control-BREAK event\n"));
+    EXPECT_THAT(read_file("data"), StartsWith("first\r\n")) << number;
+  }
+}
+
+TEST_F(Process, UnloadingAwaitsTheWorkersAndWritesHeldRecords) {
+  static const HMODULE library = load_copy();
+  static const HANDLE unloaded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  for_io_state state{};
+  Specifiers list("FILE=data FORM=BINARY BUFFERED=YES ASYNCHRONOUS=YES");
+  entry<decltype(for_open)>(library, "for_open")(&state, 10, 0, list.items.codes(), list.items.args());
+  const auto transfer = [](for_request_word*) {
+    const int status =
+        Unit(10).transfer(entry<decltype(for_write_seq)>(library, "for_write_seq"), Items().text("held"));
+    WaitForSingleObject(unloaded, INFINITE);
+    return status;
+  };
+  ASSERT_EQ(entry<decltype(for_asynchronous)>(library, "for_asynchronous")(transfer, 10, nullptr, nullptr, 0),
+            0);
+
+  FreeLibrary(library);
+  SetEvent(unloaded);
+  while (GetModuleHandleA("copy.dll")) Sleep(1);
+  EXPECT_EQ(read_file("data"), "held");
+}
+
 TEST_F(Process, TheHostRunTimeIsBoundAtLoad) {
   using Signal = std::intptr_t(int, std::intptr_t);
   EXPECT_EQ(entry<Signal>(GetModuleHandleA("libqarnelmd.dll"), "for__signal")(SIGTERM, 1), 0);
@@ -124,6 +187,13 @@ TEST_F(Process, TheHostRunTimeIsBoundAtLoad) {
   EXPECT_STREQ(entry<const char*(int, const char*)>(library, "for__setlocale")(1, "C"), "host");
   EXPECT_EQ(entry<Signal>(library, "for__signal")(SIGINT, 1), SIGINT + 1);
   EXPECT_EQ(std::signal(SIGINT, SIG_DFL), SIG_IGN);
+
+  const auto print = [&] {
+    SetStdHandle(STD_OUTPUT_HANDLE, CreateFileA("NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::exit(Unit(6).formatted(entry<decltype(for_write_seq_fmt)>(library, "for_write_seq_fmt"), "(A)",
+                                Items().text("host")));
+  };
+  EXPECT_EXIT(print(), exits_with(0), prints("host\n"));
 }
 
 DWORD state_of(void* address) {
