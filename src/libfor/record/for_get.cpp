@@ -116,6 +116,8 @@ bool is_open_ended(const for_lub& unit) {
 
 Error lengthen_input_record(for_lub& unit) {
   FileWindow& window = unit.window;
+  // Reading would move the whole record in memory only to find that out, and in every statement anew.
+  if (position(window) == file_size(window)) return Error::end_of_file;
   advance(window, -std::ssize(unit.input.text));
   const Error error = read_more(window);
   unit.input.text = ahead(window);
