@@ -70,14 +70,13 @@ class RealWriter {
   RealWriter(const Binary& x, const RealEdit& edit, char* field)
       : x_(x), edit_(edit), field_(field), exponent_(x.kind == Kind::finite ? decimal_exponent(x) : 0) {}
 
-  // `probe_digits` is the least number of decimals that G looks at to choose its form.
-  Status write(int probe_digits) const {
+  Status write() const {
     fill_with_blanks(field());
     if (has(cvt_form_en)) return write_engineering();
     if (has(cvt_form_es)) return write_exponential(1);
     if (has(cvt_form_e)) return write_exponential(edit_.scale);
     if (has(cvt_form_f)) return write_fixed(edit_.width, edit_.digits, edit_.scale);
-    return write_general(probe_digits);
+    return write_general();
   }
 
  private:
@@ -190,7 +189,7 @@ class RealWriter {
     return cvt_ok;
   }
 
-  Status write_general(int probe_digits) const {
+  Status write_general() const {
     const Count digits = edit_.digits;
     const Count exponent_room = edit_.exponent_digits > 0 ? Count{edit_.exponent_digits} + 2 : 4;
     const Count fixed_width = edit_.width - exponent_room;
@@ -204,23 +203,17 @@ class RealWriter {
       const bool fixed = exponent_ >= 1 && exponent_ <= max_list_digits;
       return fixed ? write_fixed(edit_.width, digits, 0) : write_exponential(edit_.scale);
     }
-    const Count point = general_point(probe_digits);
+    const Count point = general_point();
     return point >= 0 && point <= digits ? write_fixed(fixed_width, digits - point, 0)
                                          : write_exponential(edit_.scale);
   }
 
-  // The decimal exponent by which G chooses: that of a longer rounding of the magnitude, and one more if
-  // this starts with d nines and a digit of five or more.
-  Count general_point(int probe_digits) const {
+  // G chooses by the decimal exponent of the value rounded to d digits, so that either form shows just those.
+  // With no digits to show, the mode has no say.
+  Count general_point() const {
     const Count digits = edit_.digits;
     if (exponent_ < -1 || exponent_ > digits || digits < 0) return exponent_;
-    Binary magnitude = x_;
-    magnitude.negative = false;
-    const Count count = std::min<Count>(exponent_ + std::max<Count>(digits + 2, probe_digits), edit_.width);
-    const Decimal probe = round_to_digits(magnitude, exponent_, count, rounding());
-    if (probe.count <= digits) return probe.exponent;
-    const Wide first_to_carry = powers_of_ten[probe.count] - 5 * powers_of_ten[probe.count - digits - 1];
-    return probe.exponent + (probe.digits >= first_to_carry);
+    return round_to_digits(x_, exponent_, digits, digits == 0 ? Rounding::ties_away : rounding()).exponent;
   }
 
   std::string_view special_word() const {
@@ -267,8 +260,7 @@ Status write_real(const void* value, std::size_t size, const RealEdit& edit, cha
   const Binary x = size == Double::size   ? operand<Double>(value, edit.flags)
                    : size == Single::size ? operand<Single>(value, edit.flags)
                                           : operand<Quadruple>(value, edit.flags);
-  const int probe_digits = size == Double::size ? 17 : size == Single::size ? 9 : 35;
-  return RealWriter(x, edit, field).write(probe_digits);
+  return RealWriter(x, edit, field).write();
 }
 
 }  // namespace qarnel::cvt
