@@ -90,6 +90,7 @@ TEST_F(DataEdit, WritesIntegersLogicalsAndCharacters) {
       {write("Z4", std::int16_t{-1}), "FFFF"},
       {write("Z2.4", 10), "000A"},
       {write("Z16", 1.0), "3FF0000000000000"},
+      {write("Z9", std::int64_t{0x1'0000'4080}, FOR_TYPE_REAL_VAX_D), "     4080"},
       {write("O3", 8), " 10"},
       {write("B3", "\5"s), "101"},
       {write("A3", "ABCDE"s), "ABC"},

@@ -19,6 +19,14 @@ std::span<std::byte> bytes_of(const Value& value) {
   return std::as_writable_bytes(std::span(value.address, value.size));
 }
 
+// B, O and Z take a VAX real, or bytes without a type, for a four-byte integer.
+Value as_bits(const Value& value) {
+  constexpr std::size_t size = sizeof(std::uint32_t);
+  const TypeKind kind = kind_of(value.type_code);
+  const bool foreign = kind == TypeKind::vax_real || kind == TypeKind::opaque;
+  return foreign && value.size >= size ? Value{value.address, size, FOR_TYPE_UNSIGNED4} : value;
+}
+
 std::uint32_t rounding_flags(Round round) {
   switch (round) {
     case Round::up: return cvt_round_up;
@@ -91,6 +99,10 @@ void write_characters(std::string_view text, std::span<char> field) {
   const std::size_t blanks = field.size() - length;
   std::char_traits<char>::move(field.data() + blanks, text.data(), length);
   std::fill_n(field.begin(), blanks, ' ');
+}
+
+Error write_bits(const Value& value, const Edit& edit, std::span<char> field) {
+  return output_result(cvt::write_bytes(bytes_of(value), radix_of(edit.descriptor), edit.digits, field));
 }
 
 void justify_left(std::span<char> field) {
@@ -181,7 +193,7 @@ Error for__format_output_item(const Value& item, const Edit& edit, const EditCon
   } else if (descriptor == Descriptor::l) {
     error = write_logical(value, context.true_is_one, text);
   } else if (edits_bits(descriptor)) {
-    error = output_result(cvt::write_bytes(bytes_of(value), radix_of(descriptor), edit.digits, text));
+    error = write_bits(as_bits(value), edit, text);
   } else {
     return descriptor == Descriptor::q ? Error::none : Error::invalid_argument;
   }
@@ -215,7 +227,7 @@ Error for__format_input_item(const Edit& edit, const EditContext& context, std::
   const std::uint32_t options = context.modes.blank == Blank::zero ? cvt_blanks_are_zeros : cvt_skip_blanks;
   if (descriptor == Descriptor::i && !edit.logical_text) return read_integer(field, options, value);
   if (descriptor == Descriptor::i || descriptor == Descriptor::l) return read_logical(field, value);
-  if (edits_bits(descriptor)) return read_bits(field, radix_of(descriptor), options, value);
+  if (edits_bits(descriptor)) return read_bits(field, radix_of(descriptor), options, as_bits(value));
   if (descriptor != Descriptor::a) return Error::invalid_argument;
   read_characters(field, edit.logical_text, value);
   return Error::none;
