@@ -30,8 +30,8 @@ class Conversion {
 
   // These convert the whole values of a block and copy what is left. `from` and `to` need no alignment,
   // and are either the same or apart. The result is the number of values that the other format cannot hold:
-  // each deserves message 95, and the transfer goes on. Such a value is written as the nearest there is,
-  // and is left unconverted when read.
+  // each deserves message 95, and the transfer goes on. Such a value is written as that format's mark for
+  // it, or its largest magnitude, and is left unconverted when read.
   [[nodiscard]] std::size_t to_file(const char* from, char* to, std::size_t bytes) const;
   [[nodiscard]] std::size_t from_file(const char* from, char* to, std::size_t bytes) const;
 

@@ -177,6 +177,7 @@ struct FormatInterpreter::Entry {
 
   void unpack(const for_fmt_short_entry& entry) {
     size = sizeof entry;
+    if (info.fields == Fields::none) return;
     repeat = info.fields == Fields::repeat ? entry.operand : entry.repeat;
     w = info.base == FOR_FMT_P ? static_cast<std::int16_t>(entry.operand) : entry.operand;
     if (info.fields != Fields::repeat_w_d) return;
