@@ -48,6 +48,8 @@ TEST_F(FormattedWrite, EmptyItemsMakeNoRecords) {
   check_files(lines, 0,
               {
                   {"(I2)", {empty_array, 1, empty_array, empty_array}, " 1\n"},
+                  {"('x',I2)", {1, empty_array}, "x 1\n"},
+                  {"('text')", {empty_array}, "", 105},
                   {"(I2)", {1, empty_array, 2}, " 1\n 2\n"},
                   {"(1X,I2)", {empty_array}, "\n"},
                   {"(I2,:,',')", {1, empty_array}, " 1\n"},
@@ -133,6 +135,7 @@ TEST(InternalWrite, FillsOneElementForEachRecord) {
   check_internal(4, 0,
                  {
                      {"(A)", {"ab"}, "ab  ####"},
+                     {"(I2)", {1, empty_array}, " 1  "},
                      {"(I2,$)", {1, 2}, " 1   2  ####"},
                      {"(T3,A,//,A,TL9,A)", {"a", "bc", "d"}, "  a     dc  "},
                      {"(I1,9X)", {10}, "*   ", 63},
@@ -149,24 +152,23 @@ TEST(InternalWrite, FillsOneElementForEachRecord) {
 }
 
 TEST(InternalWrite, TheFileMayBeAnItemOrASection) {
-  for_io_state state{};
+  InternalUnit unit;
   std::string file = "abcdefgh";
-  EXPECT_EQ(write_internal(state, "('<',A,'>')", Items().text(file).text({file.data(), 3})), 0);
+  EXPECT_EQ(unit.write("('<',A,'>')", Items().text(file).text({file.data(), 3})), 0);
   EXPECT_EQ(file, "<abc>   ");
 
   file = "########";
-  EXPECT_EQ(write_internal(state, "(I2)", Items().text_section(&file[6], 2, {{1, 2, -4}}).value(1).value(2)),
-            0);
+  EXPECT_EQ(unit.write("(I2)", Items().text_section(&file[6], 2, {{1, 2, -4}}).value(1).value(2)), 0);
   EXPECT_EQ(file, "## 2## 1");
 }
 
 TEST(InternalWrite, StatementsNest) {
-  for_io_state outer{}, inner{};
+  InternalUnit outer, inner;
   std::string line(6, '#'), word(2, '#');
-  ASSERT_EQ(write_internal(outer, "(2A3)", Items().text(line).text("a").more()), 0);
-  ASSERT_EQ(write_internal(inner, "(I2)", Items().text(word).value(42)), 0);
+  ASSERT_EQ(outer.write("(2A3)", Items().text(line).text("a").more()), 0);
+  ASSERT_EQ(inner.write("(I2)", Items().text(word).value(42)), 0);
   const Items rest = Items().text(word);
-  ASSERT_EQ(for_write_int_fmt_xmit(&outer, rest.codes(), rest.args()), 0);
+  ASSERT_EQ(for_write_int_fmt_xmit(&outer.state, rest.codes(), rest.args()), 0);
   EXPECT_EQ(line, "  a 42");
 }
 
@@ -196,7 +198,7 @@ TEST_F(FormattedWrite, DirectRecordsLandAtTheirPlaces) {
 
     EXPECT_EQ(unit.write_at(2, "(I2)", Items().value(2).value(3).value(4)), 0);
     EXPECT_EQ(next, 5);
-    EXPECT_EQ(unit.write_at(1, "(A,T1,A)", Items().text("abc").text("x")), 0);
+    EXPECT_EQ(unit.write_at(1, "(A,T1,A)", Items().text("abc").text("x").array(Ints())), 0);
     EXPECT_EQ(unit.write_at(3, "(A)", Items().text("abcde")), 66);
     EXPECT_EQ(unit.write_at(5, "(I1)", Items().value(55)), 63);
     EXPECT_EQ(unit.write_at(6, "(A)", Items().text("old")), 0);

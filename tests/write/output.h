@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/internal_unit.h"
 #include "support/sandbox.h"
-#include "support/unit.h"
 
 namespace qarnel::testing {
 
@@ -62,11 +62,15 @@ void for_each_split(const Output& output, const Items& prefix, Run run) {
 }
 
 // Makes every item call, as compiled code without an error branch does, and returns the first failure.
-inline int go_on(int status, decltype(for_write_seq_fmt_xmit)* item_call, for_io_state& state,
-                 const std::vector<Items>& calls) {
+template <class AnyUnit>
+int run_calls(AnyUnit& unit, const char* format, const std::vector<Items>& calls) {
+  const auto item_call = unit.number == FOR_UNIT_INTERNAL
+                             ? (format ? for_write_int_fmt_xmit : for_write_int_lis_xmit)
+                             : (format ? for_write_seq_fmt_xmit : for_write_seq_lis_xmit);
+  int status = format ? unit.write(format, calls[0]) : unit.write_list(calls[0]);
   for (std::size_t i = 1; i < calls.size(); ++i)
-    status |= item_call(&state, calls[i].codes(), calls[i].args());
-  EXPECT_EQ(state.running, nullptr);
+    status |= item_call(&unit.state, calls[i].codes(), calls[i].args());
+  EXPECT_EQ(unit.state.running, nullptr);
   return status;
 }
 
@@ -77,23 +81,11 @@ inline void check_files(const std::string& specifiers, for_stmt_flags flags,
     for_each_split(output, Items(), [&](const std::vector<Items>& calls) {
       Unit unit(10, flags);
       ASSERT_EQ(unit.open("FILE=out STATUS=REPLACE " + specifiers), 0);
-      EXPECT_EQ(output.format
-                    ? go_on(unit.write(output.format, calls[0]), for_write_seq_fmt_xmit, unit.state, calls)
-                    : go_on(unit.write_list(calls[0]), for_write_seq_lis_xmit, unit.state, calls),
-                output.status);
+      EXPECT_EQ(run_calls(unit, output.format, calls), output.status);
       ASSERT_EQ(unit.close(), 0);
       EXPECT_EQ(read_file("out"), output.expected);
     });
   }
-}
-
-// The internal file is the first of the items.
-inline int write_internal(for_io_state& state, const char* format, const Items& items,
-                          for_stmt_flags flags = 0) {
-  flags |= FOR_FLAG_ERR;
-  if (!format) return for_write_int_lis(&state, flags, items.codes(), items.args());
-  const for_fmt_text text = format_text(format);
-  return for_write_int_fmt(&state, flags | FOR_FLAG_TEXT_FORMAT, items.codes(), items.args(), &text);
 }
 
 // The file has elements of `length` and the size of the expected text, and starts full of "#".
@@ -102,10 +94,8 @@ inline void check_internal(std::int64_t length, for_stmt_flags flags, const std:
     std::string file(output.expected.size(), '#');
     for_each_split(output, Items().texts(file, length), [&](const std::vector<Items>& calls) {
       std::ranges::fill(file, '#');
-      for_io_state state{};
-      const int first = write_internal(state, output.format, calls[0], flags);
-      EXPECT_EQ(go_on(first, output.format ? for_write_int_fmt_xmit : for_write_int_lis_xmit, state, calls),
-                output.status);
+      InternalUnit unit(flags);
+      EXPECT_EQ(run_calls(unit, output.format, calls), output.status);
       EXPECT_EQ(file, output.expected);
     });
   }

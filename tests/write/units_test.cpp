@@ -244,8 +244,7 @@ TEST_F(TextOutputThreads, InternalFilesAndUnitsAreIndependent) {
     Unit unit(10 + id);
     std::string expected, text(8, '#');
     for (int round = 0; round < rounds; ++round) {
-      for_io_state state{};
-      ASSERT_EQ(write_internal(state, "(I0,':',I0)", Items().text(text).value(id).value(round)), 0);
+      ASSERT_EQ(InternalUnit().write("(I0,':',I0)", Items().text(text).value(id).value(round)), 0);
       ASSERT_EQ(unit.write("(A,'|')", Items().text(text)), 0);
       expected += (std::to_string(id) + ":" + std::to_string(round) + blanks(8)).substr(0, 8) + "|\r\n";
     }
@@ -261,17 +260,15 @@ TEST_F(TextOutput, AShortStatementNeedsNoHeapAndALongOneSurvivesItsLack) {
   ASSERT_EQ(unit.open("FILE=out RECL=9000 DELIM=QUOTE"), 0);
   std::string file(6000, '#');
   const std::string long_text(2000, 'x');
-  for_io_state state{};
+  InternalUnit internal;
 
   const long calls = allocation_fault.calls();
-  EXPECT_EQ(write_internal(state, "(I0,F0.3)", Items().text(file).value(1).value(2.0)), 0);
+  EXPECT_EQ(internal.write("(I0,F0.3)", Items().text(file).value(1).value(2.0)), 0);
   EXPECT_EQ(unit.write_list(Items().value(1).text("a")), 0);
   EXPECT_EQ(allocation_fault.calls(), calls);
 
   const std::function<int()> statements[] = {
-      [&] {
-        return write_internal(state, "(A/F0.255)", Items().texts(file, 3000).text(long_text).value(2.0));
-      },
+      [&] { return internal.write("(A/F0.255)", Items().texts(file, 3000).text(long_text).value(2.0)); },
       [&] { return unit.write_list(Items().text(long_text)); },
   };
   for (const auto& statement : statements) {

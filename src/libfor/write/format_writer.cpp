@@ -30,7 +30,8 @@ inline bool FormatWriter::goes_on(ItemWalk& items) const {
   switch (format_.edit().descriptor) {
     case Descriptor::suspended: return false;
     case Descriptor::end:
-      if (format_.can_revert() || !context_.standard_style) return items.next() == Ahead::data;
+      // Only standard style excuses an empty array from needing a data descriptor.
+      if (!format_.can_revert() && !context_.standard_style) return items.next() == Ahead::data;
       [[fallthrough]];
     case Descriptor::colon:
       if (items.items_remain() == Ahead::data) return true;
@@ -118,7 +119,7 @@ Error FormatWriter::finish() {
   if (!advancing) {
     leave_record_waiting(*statement_.unit);
   } else if (only_reverted_ && sink_.is_sequential()) {
-    // The items that made the format revert have all turned out to be empty.
+    // The items that made the format revert have all turned out to be empty strings.
     abandon_output_text(*statement_.unit);
   } else if (Error e = sink_.finish(); failed(e)) {
     return e;
