@@ -75,6 +75,14 @@ TEST_F(Positioning, WithoutFramingBackspaceStepsAFixedDistance) {
   EXPECT_EQ(unit.backspace(), 23);
 }
 
+TEST_F(Positioning, BackspaceAllowsForTheLineFeedThatFollowsACarriageReturn) {
+  open("FORM=FORMATTED RECORDTYPE=STREAM_CR CARRIAGECONTROL=FORTRAN");
+  EXPECT_EQ(unit.write("(' a'/' b'/' c'/' d')", Items()), 0);
+  EXPECT_THAT((std::array{unit.backspace(), unit.backspace()}), ElementsAre(0, 0));
+  EXPECT_EQ(unit.write("(' x')", Items()), 0);
+  EXPECT_EQ(closed_file(), "a\r\nb\r\nx\r\n");
+}
+
 TEST_F(Positioning, ALengthByteFileGetsItsEndMarkBeforeTheUnitMoves) {
   const std::string file = bytes("'K' 01 'a' 01 82");
   for (const auto move : {&Unit::rewind, &Unit::backspace}) {

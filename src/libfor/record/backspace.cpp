@@ -51,6 +51,16 @@ Error back_over_line(FileWindow& window, char line_end) {
   return Error::none;
 }
 
+// Carriage control puts a line feed after the CR. A WRITE stops behind that, and a READ before it.
+Error back_over_controlled_line(FileWindow& window) {
+  std::string_view last;
+  if (Error e = look_back(window, 1, last); failed(e)) return e;
+  const bool after_line_feed = last == "\n";
+  if (Error e = move_back(window, after_line_feed); failed(e)) return e;
+  if (Error e = back_over_line(window, '\r'); failed(e) || position(window) == 0) return e;
+  return seek_to(window, position(window) + after_line_feed, Error::backspace);
+}
+
 Error back_over_length_bytes(FileWindow& window, bool at_eof) {
   constexpr std::int64_t first_record = sizeof length_byte::signature;
   for (bool in_record = false; position(window) > first_record;) {
@@ -92,7 +102,10 @@ Error back_over_record(for_lub& unit) {
     case for_record_type::variable: return back_over_subrecords(unit);
     case for_record_type::segmented: return back_over_segments(window);
     case for_record_type::stream: return back_in_stream(unit);
-    default: return back_over_line(window, terminator(connection.record_type).back());
+    case for_record_type::stream_cr:
+      return connection.carriage_control == CarriageControl::none ? back_over_line(window, '\r')
+                                                                  : back_over_controlled_line(window);
+    default: return back_over_line(window, '\n');
   }
 }
 
