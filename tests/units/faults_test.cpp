@@ -1,4 +1,5 @@
 // Nothing is lost: whichever allocation or file call fails, a statement either says so or has done its work.
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -176,23 +177,52 @@ TEST_F(Faults, AnInternalReadMayRunOutOfMemory) {
   }
 }
 
-TEST_F(Faults, AWriteThatTakesAPartGoesOnAndOneThatTakesNothingFails) {
+TEST_F(Faults, AWriteThatTakesAPartGoesOn) {
   platform::longest_write = 3001;
   for (const Story& story : stories)
     EXPECT_EQ(play(story, story.specifiers + " STATUS=REPLACE"s), record_count);
+}
+
+// Writes short records, some of them while the disk is full, and returns the file.
+std::string write_with_retries(const Story& story, bool disk_fills) {
+  constexpr int count = 40, full_from = 3;
+  const bool direct = std::string_view(story.specifiers).starts_with("ACCESS=DIRECT");
+  const auto text = [](int n) { return std::string(16, static_cast<char>('a' + n % 26)); };
+  Unit unit(10, story.flags);
+  EXPECT_EQ(unit.open(story.specifiers + " STATUS=REPLACE BUFFERED=YES BLOCKSIZE=512"s +
+                      (direct ? " RECL=16" : "")),
+            0);
+
+  int refused = 0;
+  for (int n = 1; n <= count; ++n) {
+    if (disk_fills && n == full_from) platform::longest_write = 0;
+    const int status = story.put(unit, n, text(n));
+    if (status == 0) continue;
+    ++refused;
+    std::string scratch = "?";
+    EXPECT_THAT(
+        (std::array{status, unit.flush(), unit.rewind(), unit.backspace(), story.get(unit, 1, scratch),
+                    direct ? unit.call(for_find, std::int64_t{1}) : unit.endfile()}),
+        ::testing::Each(38));
+    platform::longest_write = SIZE_MAX;
+    EXPECT_EQ(story.put(unit, n, text(n)), 0);
+  }
+  EXPECT_EQ(refused, int{disk_fills});
+  EXPECT_EQ(unit.close(), 0);
+  return read_file("fort.10");
+}
+
+TEST_F(Faults, HeldBackRecordsOutlastAFullDisk) {
+  for (const Story& story : stories) {
+    SCOPED_TRACE(&story - stories);
+    EXPECT_TRUE(write_with_retries(story, true) == write_with_retries(story, false));
+  }
 
   Unit unit(10);
   ASSERT_EQ(unit.open("STATUS=REPLACE BUFFERED=YES"), 0);
   ASSERT_EQ(put_text(unit, 1, "held"), 0);
   platform::longest_write = 0;
-  EXPECT_EQ(put_text(unit, 2, std::string(9000, 'x')), 38);
-  EXPECT_EQ(unit.flush(), 38);
-  EXPECT_EQ(unit.rewind(), 38);
-
-  // Once there is room again, the record that was accepted arrives and the one that was refused does not.
-  platform::longest_write = SIZE_MAX;
-  EXPECT_EQ(unit.close(), 0);
-  EXPECT_EQ(read_file("fort.10"), "held\r\n");
+  EXPECT_EQ(unit.close(), 28);
 }
 
 }  // namespace

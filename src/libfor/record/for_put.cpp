@@ -193,8 +193,9 @@ Error end_open_line(for_file_ref& file, for_lub& caller, bool prompts_too) {
   return with_owner(file.line_owner, caller, [&](for_lub& owner) {
     platform::Guard guard(file.lock);
     if (!is_due()) return Error::none;
+    if (Error e = put_raw(owner, "\n"); failed(e)) return e;
     file.line = Line::closed;
-    return put_raw(owner, "\n");
+    return Error::none;
   });
 }
 

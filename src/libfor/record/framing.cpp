@@ -14,11 +14,11 @@ std::size_t line_request(const FileWindow& window, std::size_t so_far) {
 
 }  // namespace
 
-Error put_raw(for_lub& unit, std::string_view bytes) {
-  open_record(unit.window);
-  Error error = for__write_bytes(unit.window, bytes);
-  if (!failed(error)) error = close_record(unit.window, unit.connection.buffered);
-  if (failed(error)) abandon_record(unit.window);
+Error put_raw(FileWindow& window, std::string_view bytes, bool buffered) {
+  open_record(window);
+  Error error = for__write_bytes(window, bytes);
+  if (!failed(error)) error = close_record(window, buffered);
+  if (failed(error)) abandon_record(window);
   return error;
 }
 

@@ -124,8 +124,11 @@ inline Error fill_header(FileWindow& window, std::size_t size) {
   return Error::none;
 }
 
-// Bytes that are no record of the program's: a line feed, an end mark.
-Error put_raw(for_lub& unit, std::string_view bytes);
+// Bytes that are no record of the program's: a line feed, an end mark. A failure takes them back.
+Error put_raw(FileWindow& window, std::string_view bytes, bool buffered);
+inline Error put_raw(for_lub& unit, std::string_view bytes) {
+  return put_raw(unit.window, bytes, unit.connection.buffered);
+}
 
 // Takes back the record being written. One that is partly in the file is replaced by the next.
 void abandon_output(for_lub& unit);
