@@ -1,6 +1,8 @@
 // What only Windows has: share modes, a program's own open routine, the command interpreter.
 #include <windows.h>
 
+#include "qarnel/program.h"
+#include "support/ending.h"
 #include "support/sandbox.h"
 #include "support/unit.h"
 
@@ -34,6 +36,17 @@ TEST_F(Windows, ShareModesReachTheSystem) {
     EXPECT_EQ(opens("fort.10", GENERIC_WRITE), others_write) << specifiers;
     ASSERT_EQ(unit.close(), 0);
   }
+}
+
+TEST_F(Windows, WithoutAConsoleOnlyStandardOutputIsDroppedInSilence) {
+  const auto run = [] {
+    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+    SetStdHandle(STD_ERROR_HANDLE, nullptr);
+    if (Unit(FOR_UNIT_PRINT).write_list(Items()) == 0 && Unit(0).write_list(Items()) == 38)
+      for_stop("end", 3);
+    std::_Exit(1);
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
 }
 
 TEST_F(Windows, AFileThatAnotherWritesOpensForReadingUnlessMoreWasAskedFor) {

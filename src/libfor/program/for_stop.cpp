@@ -55,8 +55,10 @@ Error put_unformatted(for_lub& unit, std::string_view text) {
 
 Error show(for_lub& unit, const Text& text, std::int32_t status) {
   const bool leads_nowhere = unit.window.is_standard() && unit.window.type == platform::FileType::unknown;
-  if (leads_nowhere)
+  if (leads_nowhere) {
     platform::show_error_box(status == abort_status ? "ABORT" : "STOP message", text.c_str());
+    return Error::none;
+  }
   return unit.connection.formatted() ? put_formatted(unit, text.view()) : put_unformatted(unit, text.view());
 }
 

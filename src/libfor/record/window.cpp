@@ -68,13 +68,14 @@ std::size_t request_size(const FileWindow& window, std::size_t left, std::size_t
 
 // The screen is written through the program's C run-time, which may have text of its own waiting.
 platform::Outcome<std::size_t> write_request(const FileWindow& window, std::string_view bytes) {
-  if (window.standard == StandardStream::output && window.type == FileType::character) {
+  const bool standard_output = window.standard == StandardStream::output;
+  if (standard_output && window.type == FileType::character) {
     if (const int count = platform::write_descriptor(1, bytes); count >= 0)
       return {static_cast<std::size_t>(count)};
   }
   const auto outcome = platform::write_file(window.handle, bytes);
   // A program without a console prints to nowhere.
-  if (window.is_standard() && outcome.error == SystemError::invalid_handle) return {bytes.size()};
+  if (standard_output && outcome.error == SystemError::invalid_handle) return {bytes.size()};
   return outcome;
 }
 
