@@ -187,9 +187,10 @@ TEST_F(TextOutput, InStandardStyleAFortranLineIsMadeOfPieces) {
     put_open(six, "(' two')");
     put_open(print, "('0three')");
     put(six, "('1four')");
-    put(six, "(' five')");
+    put_open(print, "(' five',$)");
+    put(six, "(' six')");
   };
-  EXPECT_EQ(console_output(work), "one\r\ntwothreefour\r\nfive\r\n");
+  EXPECT_EQ(console_output(work), "one\r\ntwothreefour\r\nfivesix\r\n");
 }
 
 TEST_F(TextOutput, APromptIsShownBeforeItsAnswerIsRead) {

@@ -19,7 +19,8 @@ std::string_view line_advance(char control, bool line_open, bool relaxed) {
 
 Carriage fortran_carriage(const for_lub& unit, std::string_view text, Ending ending) {
   if (text.empty()) text = " ";
-  const char control = ending == Ending::prompt ? prompt_control(text[0]) : text[0];
+  const bool prompt = ending == Ending::prompt || unit.output.prompt_pending;
+  const char control = prompt ? prompt_control(text[0]) : text[0];
   const bool stays_on_line = control == '$' || control == '\0';
   const bool line_open = unit.file_ref->line != Line::closed;
   const bool relaxed = unit.style.relaxed_records;

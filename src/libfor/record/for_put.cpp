@@ -179,8 +179,7 @@ void leave_record_waiting(for_lub& unit) {
 Error put_waiting_record(for_lub& unit) {
   if (!unit.output.waiting) return Error::none;
   stop_waiting(unit);
-  if (!unit.connection.console() || unit.output.prompt_pending) return for__put_formatted_record(unit);
-  return put_record(unit, Ending::unfinished);
+  return unit.connection.console() ? put_record(unit, Ending::unfinished) : for__put_formatted_record(unit);
 }
 
 Error put_waiting_record_on(for_file_ref& file, for_lub& caller) {
