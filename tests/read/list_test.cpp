@@ -98,6 +98,15 @@ TEST_F(ListRead, ScansCharacterConstants) {
   for (const char* outcome : {"[xxxx]", "- !59", "[xxxx]", "- !59"}) EXPECT_EQ(read("", "a"), outcome);
 }
 
+TEST_F(ListRead, FeedsAnArrayOfEmptyStringsOnlyInStandardStyle) {
+  std::int32_t number = 0;
+  const Items items = Items().text("1 2 3").text_section("", 0, {{1, 2, 0}}).variable(number);
+  EXPECT_EQ(InternalUnit().read_list(items), 0);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(InternalUnit(standard).read_list(items), 0);
+  EXPECT_EQ(number, 3);
+}
+
 TEST_F(ListRead, ConvertsBetweenTypes) {
   check_file({
       {".TRUE. f T123 .F,7 '5'\n", "", "llllll", "-1 0 -1 0 7 5"},

@@ -50,6 +50,7 @@ class ListReader {
   }
 
   Error read_run(const Run& run) {
+    if (run.size == 0 && run.of_array && !context_.standard_style) return Error::none;
     const bool bare_text = context_.standard_style && is_character(run.type_code);
     const std::size_t parts = item_types[run.type_code].parts;
     Value item = run.first_value();

@@ -146,7 +146,7 @@ Error ItemWalk::next_run() {
   }
   for_item_desc item;
   if (Error e = for__next_item(stream_, item); failed(e)) return e;
-  run_ = {item.address, item.element_size, 0, item.type_code};
+  run_ = {item.address, item.element_size, 0, item.type_code, item.is_array()};
   if (kind_of(item.type_code) == TypeKind::marker) return ended() ? Error::none : Error::invalid_argument;
 
   if (!item.is_array()) {

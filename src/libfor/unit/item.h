@@ -139,6 +139,7 @@ struct Run {
   std::size_t size = 0;
   std::size_t count = 0;
   std::uint8_t type_code = 0;
+  bool of_array = false;
 
   std::size_t bytes() const { return size * count; }
   Value first_value() const { return {address, size, type_code}; }
