@@ -101,6 +101,11 @@ TEST_F(WorkerThreads, AnErrorGoesToIostatAndOnceToWait) {
   EXPECT_EQ(unit.call(for_wait), 31);
   EXPECT_EQ(iostat, 31);
   EXPECT_EQ(unit.call(for_wait), 0);
+
+  ASSERT_EQ(request(
+                10, [](Unit&) { return -1; }, FOR_REQUEST_END),
+            0);
+  EXPECT_EQ(unit.call(for_wait), -1);
 }
 
 TEST_F(WorkerThreads, ARequestIsRefusedWhereItCannotRun) {
@@ -153,6 +158,20 @@ TEST_F(WorkerThreads, AnUnhandledErrorEndsTheProgramBeforeAnyLaterTransfer) {
   EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1));
 }
 
+TEST_F(WorkerThreads, AnUnhandledErrorDecidesTheStatusOfAProgramThatIsEndingAlready) {
+  const auto run = [&](void (*end)()) {
+    open();
+    const auto soon = std::async([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }).share();
+    request(10, write_when(soon, 1));
+    request(10, read_number);
+    end();
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(run([] { for_stop("", 0); }), exits_with(24), ::testing::HasSubstr("severe (24)"));
+  EXPECT_EXIT(run([] { for_rtl_finish_(); }), exits_with(24), ::testing::HasSubstr("severe (24)"));
+  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1));
+}
+
 TEST_F(WorkerThreads, NoMixOfRequestsWaitsAndClosesHangsOrLosesATransfer) {
   // Every request that is accepted writes one number.
   const auto routine = [](for_request_word* word) { return Unit(word->unit).write(Items().value(1)); };
@@ -199,6 +218,21 @@ TEST_F(UnitThreads, OpenAndCloseDifferentUnitsAtOnce) {
   }
   threads.clear();
   for (int t = 0; t < 6; ++t) EXPECT_EQ(read_file("data" + std::to_string(t)).size(), 40 * 3);
+}
+
+TEST_F(UnitThreads, AFileThatTheRunDownHasClosedIsNotOpenedAgainAndCutOff) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    set_env("FORT6", "printed");
+    Unit(6).write("(A)", Items().text("kept"));
+    std::atexit([] {
+      std::thread([] { Unit(6).write("(A)", Items().text("late")); }).detach();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    for_exit(nullptr);
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
+  EXPECT_EQ(read_file("printed"), "kept\r\n");
 }
 
 TEST_F(UnitThreads, AnOrdinaryUnitInUseIsAnErrorButDoesNotKeepTheProgramFromEnding) {

@@ -24,6 +24,22 @@ TEST_F(Close, ARefusalChangesNothing) {
   EXPECT_EQ(unit.close("DISPOSE=DELETE"), 0);
 }
 
+TEST_F(Close, ARefusedCloseOrOpenLeavesTheUnitWithinItsRecord) {
+  write_file("data", "abc\r\ndef\r\n");
+  Unit unit(10, FOR_FLAG_ADVANCE);
+  std::string letter = "?";
+  const auto next_letter = [&] {
+    return unit.read("(A)", Items().text("NO").text(letter)) == 0 ? letter : "";
+  };
+  ASSERT_EQ(unit.open("FILE=data READONLY"), 0);
+  EXPECT_EQ(next_letter(), "a");
+  EXPECT_EQ(unit.close("DISPOSE=DELETE"), 46);
+  EXPECT_EQ(next_letter(), "b");
+  EXPECT_EQ(unit.open("FORM=UNFORMATTED"), 104);
+  EXPECT_EQ(next_letter(), "c");
+  EXPECT_EQ(unit.close(), 0);
+}
+
 TEST_F(Close, ItsDispositionOverridesThatOfOpen) {
   Unit unit(10);
   ASSERT_EQ(unit.open("DISPOSE=DELETE"), 0);

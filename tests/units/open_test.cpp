@@ -231,8 +231,10 @@ TEST_F(Open, TheEnvironmentOverridesConvert) {
   EXPECT_EQ(integer_one_on(25, "CONVERT=NATIVE"), big);
   set_env("FORT_CONVERT_dat", "ibm");
   EXPECT_EQ(integer_one_on(11, ""), big);
-  set_env("FORT_CONVERT11", "NATIVE");
+  set_env("FORT_CONVERT.dat", "VAXD");
   EXPECT_EQ(integer_one_on(11, ""), little);
+  set_env("FORT_CONVERT11", "big_endian");
+  EXPECT_EQ(integer_one_on(11, ""), big);
 }
 
 TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {

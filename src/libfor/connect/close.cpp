@@ -139,8 +139,12 @@ void for__rundown_units() {
       }
     }
     unit->connection = {};
-    // Requests behind one that ended the program are never run.
-    if (!in_statement && !is_pending(*unit, std::nullopt).value_or(false)) release_unit(*unit);
+    if (is_pending(*unit, std::nullopt).value_or(false)) {
+      // Requests behind one that ended the program are never run.
+      abandon_block(*unit);
+    } else if (!in_statement) {
+      release_unit(*unit);
+    }
   }
   if (failed(first)) report(first, failed_unit, failed_file.view());
 }

@@ -15,7 +15,7 @@ bool heeds_unnumbered_variables(const Style& style) { return !style.prompt_for_n
 
 StandardStream preconnected_stream(std::int32_t unit) {
   if (unit == error_unit) return StandardStream::error;
-  if (unit == input_unit || unit == FOR_UNIT_READ || unit == FOR_UNIT_ACCEPT) return StandardStream::input;
+  if (is_preconnected_for_input(unit)) return StandardStream::input;
   return is_preconnected(unit) ? StandardStream::output : StandardStream::none;
 }
 

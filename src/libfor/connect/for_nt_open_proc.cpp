@@ -7,6 +7,7 @@
 #include "libfor/connect/open.h"
 #include "libfor/connect/settings.h"
 #include "libfor/connect/specifiers.h"
+#include "libfor/core/ending.h"
 #include "libfor/core/environment.h"
 #include "libfor/record/framing.h"
 #include "libfor/record/position.h"
@@ -250,9 +251,12 @@ Error connect(const for_open_parms& parms, for_lub& unit, const ResolvedName& na
   OpenRequest request;
   if (Error e = translate_specifiers(parms, unit, request); failed(e)) return e;
 
+  const bool standard = name.standard != StandardStream::none;
+  // The unit may be unconnected only because the run-down has closed it. To open it again would cut its file
+  // off after the first record.
+  if (parms.default_open && !standard) yield_to_ending();
   const auto [handle, reason] = obtain_handle(parms, unit, name.standard, request);
   if (failed(reason)) return open_error(unit, reason);
-  const bool standard = name.standard != StandardStream::none;
   attach(unit.window, handle,
          {.standard = name.standard,
           .con_device = standard && equal_ignoring_case(name.name.view(), "CON"),

@@ -15,6 +15,7 @@ enum class for_stmt_kind : std::uint8_t {
   write,           // starts a record of its own
   continue_write,  // formatted and list-directed sequential WRITE, which go on with a waiting record
   position,        // BACKSPACE, REWIND and ENDFILE
+  open,
   close,
   look,     // INQUIRE and EOF, which do not count as the last statement on the unit
   passive,  // FLUSH, WAIT and the like, which leave a waiting record waiting

@@ -49,14 +49,12 @@ Error ask(std::int32_t number, for_lub& screen, for_lub& keyboard, std::string_v
 
 Error ask_until_answered(std::int32_t number, const Style& style, FileName& name) {
   // No other statement is to use the console meanwhile.
-  HeldUnit held[2];
-  if (Error e =
-          number == output_unit ? Error::none : for__get_lub(output_unit, for_stmt_kind::write, held[0]);
-      failed(e))
-    return e;
-  if (Error e = number == input_unit ? Error::none : for__get_lub(input_unit, for_stmt_kind::read, held[1]);
-      failed(e))
-    return e;
+  const auto hold = [&](std::int32_t console, for_stmt_kind kind, HeldUnit& held) {
+    return console == number ? Error::none : for__get_lub(console, kind, held);
+  };
+  HeldUnit output, input;
+  if (Error e = hold(output_unit, for_stmt_kind::write, output); failed(e)) return e;
+  if (Error e = hold(input_unit, for_stmt_kind::read, input); failed(e)) return e;
 
   Console screen(output_unit, style);
   Console keyboard(input_unit, style);

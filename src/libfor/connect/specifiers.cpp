@@ -303,8 +303,7 @@ Error check_no_window(const for_open_parms& parms) {
 Error check_device(const Style& style, Access access, Form form) {
   const bool suits = access != Access::direct && access != Access::keyed &&
                      (form == Form::formatted || form == Form::binary);
-  if (suits || !style.relaxed_records) return Error::none;
-  return style.relaxed_errors ? Error::terminal_not_allowed : Error::file_organization;
+  return suits || !style.relaxed_records ? Error::none : Error::terminal_not_allowed;
 }
 
 }  // namespace qarnel

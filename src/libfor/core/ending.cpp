@@ -21,6 +21,8 @@ constinit struct {
   platform::Condition cancelled;
   platform::ThreadId thread = 0;
   std::int32_t status = 0;
+  platform::ThreadId failing = 0;
+  std::int32_t failing_status = 0;
 } ending;
 
 // With the lock held.
@@ -65,6 +67,7 @@ void set_exit_handler(ExitHandler handler) { exit_handler = handler; }
 
 void end_process(std::int32_t status) {
   run_down(status);
+  yield_to_severe_error();
   std::exit(status);
 }
 
@@ -95,6 +98,24 @@ void cancel_ending() {
 void yield_to_ending() {
   platform::Guard guard(ending.lock);
   await_other_thread(platform::current_thread());
+}
+
+void foretell_severe_error(std::int32_t status) {
+  platform::Guard guard(ending.lock);
+  if (ending.failing != 0) return;
+  ending.failing = platform::current_thread();
+  ending.failing_status = status;
+}
+
+void yield_to_severe_error() {
+  const platform::ThreadId self = platform::current_thread();
+  platform::Guard guard(ending.lock);
+  if (ending.failing != 0 && (ending.thread == 0 || ending.thread == self)) {
+    ending.thread = ending.failing;
+    ending.status = ending.failing_status;
+    ending.cancelled.wake_all();
+  }
+  await_other_thread(self);
 }
 
 bool debugger_present() {

@@ -27,6 +27,12 @@ void cancel_ending();
 // Waits while another thread is ending the process.
 void yield_to_ending();
 
+// A severe error decides the exit status even if the program has meanwhile come to its regular end, as it may
+// while an asynchronous transfer fails. The failing thread foretells its error; the other, once it has closed
+// the units, leaves the rest to that thread, or to any that is ending the process already.
+void foretell_severe_error(std::int32_t status);
+void yield_to_severe_error();
+
 // Attached, or declared so by an environment variable.
 bool debugger_present();
 

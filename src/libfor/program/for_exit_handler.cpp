@@ -23,7 +23,9 @@ using namespace qarnel;
 
 int32_t for_rtl_finish_() {
   for__unload_message_catalog();
-  return for__exit_handler();
+  const int32_t status = for__exit_handler();
+  yield_to_severe_error();
+  return status;
 }
 
 void for_exit(const int32_t* status) { end_process(status ? *status : 0); }

@@ -38,12 +38,13 @@ class Respondent {
 
   template <class Keyword>
   Reply keyword(for_spec_code specifier, Keyword value, std::string_view otherwise = unknown) const {
-    return given(value) ? keyword_text(specifier, static_cast<std::uint8_t>(value)) : otherwise;
+    const std::string_view text = keyword_text(specifier, static_cast<std::uint8_t>(value));
+    return text.empty() ? otherwise : text;
   }
 
   template <class Keyword>
   Reply edit_mode(for_spec_code specifier, Keyword value, std::string_view otherwise = undefined) const {
-    return connection.formatted() ? keyword(specifier, value) : otherwise;
+    return connection.formatted() ? keyword(specifier, value, undefined) : otherwise;
   }
 
   std::string_view no_property() const { return has(FOR_FLAG_STANDARD_STYLE) ? undefined : unknown; }
@@ -190,7 +191,7 @@ constexpr Question table[] = {
     {FOR_SPEC_FORM, form},
     {FOR_SPEC_BUFFERED, ANSWER(r.yes_or_no(r.connection.buffered, r.unit ? unknown : "NO"))},
     {FOR_SPEC_FULL_PATH, ANSWER(r.found.exists ? r.found.full_name.view() : Reply{})},
-    {FOR_SPEC_ASYNCHRONOUS, ANSWER(r.yes_or_no(r.unit&& r.unit->asynchronous(), undefined))},
+    {FOR_SPEC_ASYNCHRONOUS, ANSWER(r.connected ? r.yes_or_no(r.unit->asynchronous()) : undefined)},
     {FOR_SPEC_PENDING, pending},
     {FOR_SPEC_ROUND, round},
     {FOR_SPEC_DECIMAL, ANSWER(r.edit_mode(FOR_SPEC_DECIMAL, r.connection.modes.decimal))},

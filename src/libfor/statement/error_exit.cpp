@@ -10,9 +10,6 @@
 namespace qarnel {
 namespace {
 
-constexpr std::int32_t end_of_file_status = -1;
-constexpr std::int32_t end_of_record_status = -2;
-
 bool is_end_of_file(Error error) {
   return error == Error::end_of_file || error == Error::end_of_file_relaxed;
 }
@@ -70,7 +67,9 @@ Subject subject_of(const Statement& statement) {
 // A unit whose error ends the program is left to the run-down, so that no other statement slips in before.
 void let_go_before_report(for_lub& unit, Error error) {
   const for_message_entry* message = for__find_message(number(error));
-  if (!message || message->severity == Severity::severe) abandon_block(unit);
+  if (message && message->severity != Severity::severe) return;
+  foretell_severe_error(number(error));
+  abandon_block(unit);
 }
 
 std::int32_t report_unhandled(const Subject& subject, for_lub* held, Error error, std::span<char> iomsg) {
@@ -160,6 +159,12 @@ std::int32_t choose_exit(Statement& statement, Error error) {
   return exit_locked(subject_of(statement), unit, failure, branches_of(statement.flags), statement.iomsg);
 }
 
+bool may_leave_record_unfinished(for_stmt_kind kind, Error error) {
+  using enum for_stmt_kind;
+  // Error 63 comes at the end of a statement that has done all its work.
+  return kind != open && kind != close && kind != look && error != Error::output_conversion;
+}
+
 }  // namespace
 
 Error iostat_of(Error error) {
@@ -175,8 +180,8 @@ unsigned branches_of(for_stmt_flags flags) {
 
 std::int32_t take_error_exit(Statement& statement, Error error) {
   if (!statement.started) return refuse(statement, error);
-  // Error 63 comes at the end of a statement that has done all its work.
-  if (statement.unit && statement.unit->connected && error != Error::output_conversion) {
+  if (statement.unit && statement.unit->connected &&
+      may_leave_record_unfinished(statement.entry.kind, error)) {
     abandon_transfer(*statement.unit);
     if (statement.entry.kind == for_stmt_kind::read) statement.unit->progress.no_current_record = true;
   }

@@ -23,9 +23,8 @@ struct for_aio_start {
 };
 
 void store_sized(void* variable, std::uint32_t size_code, std::int64_t number) {
-  constexpr std::uint8_t types[] = {FOR_TYPE_INTEGER1, FOR_TYPE_INTEGER2, FOR_TYPE_INTEGER4,
-                                    FOR_TYPE_INTEGER8};
-  store_integer({static_cast<char*>(variable), 0, types[size_code % std::size(types)]}, number);
+  constexpr std::uint32_t size_code_mask = 3;
+  store_integer(integer_at(variable, std::size_t{1} << (size_code & size_code_mask)), number);
 }
 
 void store_iostat(const for_aio_start& start, std::int32_t status) {
@@ -33,12 +32,18 @@ void store_iostat(const for_aio_start& start, std::int32_t status) {
     store_sized(start.iostat, start.word.flags >> FOR_REQUEST_IOSTAT_SIZE_SHIFT, status);
 }
 
+// A routine may pass on the status that END= or EOR= gave it.
+Error error_of(std::int32_t status) {
+  if (status == end_of_file_status) return Error::end_of_file;
+  return status == end_of_record_status ? Error::end_of_record : static_cast<Error>(status);
+}
+
 void for__aio_worker(void* argument) {
   for_aio_start start = *static_cast<const for_aio_start*>(argument);
   Request& request = start.request;
   adopt_request(request);
   for_request_word word = start.word;
-  const auto error = static_cast<Error>(start.routine(&word));
+  const Error error = error_of(start.routine(&word));
   hold_for_request(request);
 
   if (error != request.failure.error) request.failure = {error, error};

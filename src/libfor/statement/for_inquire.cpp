@@ -25,11 +25,9 @@ struct for_inquire_spec {
 };
 
 Error take_id(const for_item_desc& item, for_inquire_spec& spec) {
-  constexpr std::uint8_t types[] = {FOR_TYPE_INTEGER1, FOR_TYPE_INTEGER2, FOR_TYPE_INTEGER4,
-                                    FOR_TYPE_INTEGER8};
   const std::size_t size = item.element_size;
   if (!std::has_single_bit(size) || size > sizeof(std::int64_t)) return Error::invalid_argument;
-  spec.id = load_integer({item.address, size, types[std::countr_zero(size)]});
+  spec.id = load_integer(integer_at(item.address, size));
   return Error::none;
 }
 

@@ -9,7 +9,7 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry open_entry{"for_open", 0, for_stmt_kind::other};
+constexpr Entry open_entry{"for_open", 0, for_stmt_kind::open};
 
 struct OpenList {
   for_open_parms parms;
@@ -72,14 +72,18 @@ Error take_number(int specifier, const for_item_desc& item, OpenList& list) {
   return Error::none;
 }
 
+std::optional<std::string_view> text_if_present(const for_item_desc& item) {
+  return item.address ? std::optional(specifier_text(item)) : std::nullopt;
+}
+
 Error take_specifier(int specifier, const for_item_desc& item, OpenList& list) {
   for_open_parms& parms = list.parms;
   if (specifier == FOR_SPEC_FILE || specifier == FOR_SPEC_NAME) {
-    parms.file = specifier_text(item);
+    parms.file = text_if_present(item);
   } else if (specifier == FOR_SPEC_DEFAULTFILE) {
-    parms.directory = specifier_text(item);
+    parms.directory = text_if_present(item);
   } else if (specifier == FOR_SPEC_TITLE) {
-    parms.has_title = true;
+    parms.has_title = item.address != nullptr;
   } else if (takes_keywords(specifier)) {
     return take_any_keyword(specifier, item, parms) ? Error::none : Error::open_keyword;
   } else if (is_character(item.type_code) && specifier >= FOR_SPEC_ACCESS && specifier <= FOR_SPEC_NEWUNIT) {

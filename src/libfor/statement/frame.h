@@ -120,7 +120,11 @@ Error read_options(Statement& statement, const for_io_options& options, Access a
 // Connects the unit if it is not connected, with the options of the flag word.
 Error connect_by_default(Statement& statement, DefaultConnection connection);
 
-// Returns the error to the program, or reports it. The unit is left between records, and released.
+constexpr std::int32_t end_of_file_status = -1;
+constexpr std::int32_t end_of_record_status = -2;
+
+// Returns the error to the program, or reports it. A failed transfer or move leaves the unit between
+// records. It is released.
 std::int32_t take_error_exit(Statement& statement, Error error);
 
 // Some messages are more exact than the IOSTAT= value that goes with them.

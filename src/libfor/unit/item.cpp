@@ -1,6 +1,7 @@
 #include "libfor/unit/item.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 
 #include "libfor/core/report.h"
@@ -71,6 +72,12 @@ Error take_data(ItemStream& stream, TypeInfo type, for_item_desc& item) {
 }
 
 }  // namespace
+
+Value integer_at(void* address, std::size_t size) {
+  constexpr std::uint8_t types[] = {FOR_TYPE_INTEGER1, FOR_TYPE_INTEGER2, FOR_TYPE_INTEGER4,
+                                    FOR_TYPE_INTEGER8};
+  return {static_cast<char*>(address), size, types[std::countr_zero(size)]};
+}
 
 std::int64_t load_integer(const Value& value) {
   const TypeInfo type = item_types[value.type_code];

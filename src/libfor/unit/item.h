@@ -86,6 +86,9 @@ struct Value {
   std::string_view text() const { return {address, size}; }
 };
 
+// A signed integer variable of 1, 2, 4 or 8 bytes.
+Value integer_at(void* address, std::size_t size);
+
 // An integer or logical value, read or written at the size of its type. A store keeps the low bytes.
 std::int64_t load_integer(const Value& value);
 void store_integer(const Value& value, std::int64_t number);

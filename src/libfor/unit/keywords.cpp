@@ -125,7 +125,8 @@ std::int64_t specifier_number(const for_item_desc& item) {
 }
 
 std::string_view specifier_text(const for_item_desc& item) {
-  return is_character(item.type_code) || !item.address ? item.text() : item.address;
+  if (!item.address) return {};
+  return is_character(item.type_code) ? item.text() : item.address;
 }
 
 const for_device_entry* for__device_code(std::string_view name) {

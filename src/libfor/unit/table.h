@@ -20,6 +20,10 @@ constexpr bool is_preconnected(std::int32_t number) {
   return is_unnumbered(number) || number == error_unit || number == input_unit || number == output_unit;
 }
 
+constexpr bool is_preconnected_for_input(std::int32_t number) {
+  return number == input_unit || number == FOR_UNIT_READ || number == FOR_UNIT_ACCEPT;
+}
+
 // Notes which preconnected units have their files named by the environment.
 void for__init_preconnected_units();
 
