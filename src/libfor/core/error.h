@@ -40,7 +40,6 @@ enum class [[nodiscard]] Error : std::int32_t {
   no_memory = 41,
   no_such_device = 42,
   file_name = 43,
-  record_type = 44,
   open_keyword = 45,
   inconsistent_parameters = 46,
   read_only = 47,

@@ -122,7 +122,6 @@ Error write_direct(for_lub& unit) {
 }  // namespace
 
 Error start_formatted_record(for_lub& unit) {
-  if (unit.connection.record_type == for_record_type::segmented) return Error::record_type;
   OutputRecord& record = unit.output;
   if (record.waiting) stop_waiting(unit);
   record.left_limit = record.position;
