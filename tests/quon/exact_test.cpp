@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "functions.h"
 #include "platform/fpu.h"
@@ -47,6 +48,43 @@ TEST(Exact, FamiliarValuesInEveryKind) {
   }
 }
 
+// The sine and cosine of a right angle's multiple are 0 or 1 in magnitude, and the tangent 0 or infinite.
+TEST(Exact, EveryMultipleOfARightAngle) {
+  std::vector<double> turns;
+  for (int k = -80; k <= 80; ++k) turns.push_back(k);
+  for (int exponent = 7; exponent < 1017; exponent += 13) {
+    for (const double factor : {1.0, 3.0, 1 + 0x1p-40}) turns.push_back(std::ldexp(factor, exponent));
+  }
+  for (const double quarters : turns) {
+    const double x = 90 * quarters;
+    if (std::fmod(x, 90) != 0 || !std::isfinite(x)) continue;
+    const double turned = std::fmod(std::fmod(x, 360) + 360, 360);
+    const int quadrant = static_cast<int>(turned / 90);
+    const double sine = quadrant == 1 ? 1 : quadrant == 3 ? -1 : 0;
+    const double cosine = quadrant == 0 ? 1 : quadrant == 2 ? -1 : 0;
+    const struct {
+      const char* name;
+      Unary<double>& real;
+      Unary<for_real16>& quad;
+      Unary<float>& single;
+      double expected;
+    } cases[] = {{"sind", quon_sind, quon_sindq, quon_sindf, sine},
+                 {"cosd", quon_cosd, quon_cosdq, quon_cosdf, cosine},
+                 {"tand", quon_tand, quon_tandq, quon_tandf, sine == 0 ? 0 : infinity},
+                 {"cotd", quon_cotd, quon_cotdq, quon_cotdf, cosine == 0 ? 0 : infinity}};
+    const auto meets = [](Quad value, double expected) {
+      return std::isinf(expected) ? isinfq(value) != 0 : value == expected;
+    };
+    for (const auto& c : cases) {
+      EXPECT_TRUE(meets(c.real(x), c.expected)) << c.name << ' ' << x;
+      EXPECT_TRUE(meets(apply(c.quad, x), c.expected)) << c.name << "q " << x;
+      if (static_cast<float>(x) == x) {
+        EXPECT_TRUE(meets(c.single(static_cast<float>(x)), c.expected)) << c.name << "f " << x;
+      }
+    }
+  }
+}
+
 TEST(Exact, WholePowers) {
   for (const double base : {-7.0, 3.0, 10.0}) {
     double power = 1;
@@ -76,6 +114,7 @@ TEST(Exact, NearestIntegers) {
     EXPECT_EQ(quon_lround(3e9), INT32_MIN);
     EXPECT_EQ(quon_llround(infinity), INT64_MIN);
   }
+  quon_fesetround(to_nearest);
 }
 
 TEST(Exact, NeighboursAndScaling) {
@@ -107,6 +146,7 @@ TEST(Exact, QuadSquareRootIsCorrectlyRounded) {
     quon_fesetround(upward);
     EXPECT_TRUE(apply(quon_sqrtq, square) == root && apply(quon_sqrtq, more) > root) << exponent;
   }
+  quon_fesetround(to_nearest);
 }
 
 TEST(Exact, ComplexPowers) {
@@ -134,6 +174,8 @@ TEST(Environment, FlagsAreRaisedAloneAndSeenInEitherUnit) {
 
 // libquadmath saves and restores the environment around some of its work.
 TEST(Environment, QuadFunctionsKeepModesAndFlags) {
+  const std::uint32_t modes = platform::read_mxcsr();
+  const std::uint16_t x87_modes = platform::read_x87_control();
   quon_feclearexcept(all_exceptions);
   quon_fesetround(upward);
   quon_feraiseexcept(divide_by_zero);
@@ -147,6 +189,8 @@ TEST(Environment, QuadFunctionsKeepModesAndFlags) {
   quon_clogq({pack(0.625), pack(0.75)});
   EXPECT_EQ(platform::read_mxcsr() | platform::fp_denormal, before);
   EXPECT_EQ(platform::read_x87_control(), 0x0A7F);
+  platform::write_x87_control(x87_modes);
+  platform::write_mxcsr(modes);
 }
 
 }  // namespace
