@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -513,6 +514,176 @@ TEST(CallingForms, IeeeElementalFunctionsByName) {
   EXPECT_EQ(call<float>(runtime, "__for_ieee_scalb_k44_", &x4, &power), 3.5);
   EXPECT_EQ(call<double>(runtime, "__for_ieee_scalb_k84_", &x8, &power), 3.5);
   EXPECT_EQ(quad_result(runtime, "__for_ieee_scalb_k164_", x16.at(), &power), 3.5);
+}
+
+// Every function of the math library by its name, in each kind.
+TEST(CallingForms, EveryRealFunctionOfTheMathLibrary) {
+  const struct {
+    const char* function;
+    Quad (*truth)(Quad);
+    double x = 0.625;
+  } functions[] = {
+      {"acos", acosq},
+      {"acosd", [](Quad x) { return degrees(acosq(x)); }},
+      {"acosh", acoshq, 1.625},
+      {"asin", asinq},
+      {"asind", [](Quad x) { return degrees(asinq(x)); }},
+      {"asinh", asinhq},
+      {"atan", atanq},
+      {"atand", [](Quad x) { return degrees(atanq(x)); }},
+      {"atanh", atanhq},
+      {"cbrt", cbrtq},
+      {"cos", cosq},
+      {"cosd", [](Quad x) { return cosq(radians(x)); }, 37.5},
+      {"cosh", coshq},
+      {"cot", [](Quad x) { return 1 / tanq(x); }},
+      {"cotd", [](Quad x) { return 1 / tanq(radians(x)); }, 37.5},
+      {"erf", erfq},
+      {"erfc", erfcq},
+      {"exp", expq},
+      {"exp10", [](Quad x) { return powq(10, x); }},
+      {"j0", j0q},
+      {"j1", j1q},
+      {"log", logq},
+      {"log10", log10q},
+      {"rint", rintq, -2.5},
+      {"sin", sinq},
+      {"sind", [](Quad x) { return sinq(radians(x)); }, 37.5},
+      {"sinh", sinhq},
+      {"tan", tanq},
+      {"tand", [](Quad x) { return tanq(radians(x)); }, 37.5},
+      {"tanh", tanhq},
+      {"trunc", truncq, -2.5},
+      {"y0", y0q},
+      {"y1", y1q},
+  };
+  for (const auto& [function, truth, x] : functions) {
+    const std::string real = function;
+    EXPECT_TRUE(close(call<double>(math, real.c_str(), x), truth(x), double_tolerance)) << real;
+    EXPECT_TRUE(
+        close(call<float>(math, (real + "f").c_str(), static_cast<float>(x)), truth(x), single_tolerance))
+        << real;
+    Quads wide(x);
+    EXPECT_TRUE(close(wide_result(math, ("__" + real + "q").c_str(), wide.at()), truth(x), quad_tolerance))
+        << real;
+  }
+
+  const struct {
+    const char* function;
+    Quad (*truth)(Quad);
+  } quad_only[] = {{"__ceilq", ceilq},    {"__exp2q", exp2q}, {"__fabsq", fabsq},  {"__floorq", floorq},
+                   {"__gammaq", tgammaq}, {"__log2q", log2q}, {"__nintq", roundq}, {"__sqrtq", sqrtq}};
+  for (const auto& [function, truth] : quad_only) {
+    Quads x(2.5);
+    EXPECT_TRUE(close(wide_result(math, function, x.at()), truth(2.5), quad_tolerance)) << function;
+  }
+}
+
+TEST(CallingForms, EveryOtherRealFormOfTheMathLibrary) {
+  const struct {
+    const char* function;
+    Quad truth;
+  } binary[] = {
+      {"atan2", atan2q(7, -2)}, {"fmod", 1}, {"nextafter", 0}, {"pow", 1 / 49.0Q}, {"remainder", -1}};
+  Quads x16(7), y16(-2);
+  for (const auto& [function, truth] : binary) {
+    const std::string real = function;
+    if (real == "nextafter") {
+      EXPECT_EQ(call<double>(math, "nextafter", 7.0, -2.0), 7 - 0x1p-50);
+      EXPECT_EQ(call<float>(math, "nextafterf", 7.0F, -2.0F), 7 - 0x1p-21F);
+      EXPECT_TRUE(wide_result(math, "__nextafterq", x16.at(), y16.at()) == 7 - 0x1p-110Q);
+      continue;
+    }
+    EXPECT_TRUE(close(call<double>(math, real.c_str(), 7.0, -2.0), truth, double_tolerance)) << real;
+    EXPECT_TRUE(close(call<float>(math, (real + "f").c_str(), 7.0F, -2.0F), truth, single_tolerance)) << real;
+    EXPECT_TRUE(
+        close(wide_result(math, ("__" + real + "q").c_str(), x16.at(), y16.at()), truth, quad_tolerance))
+        << real;
+  }
+  EXPECT_TRUE(
+      close(wide_result(math, "__atand2q", x16.at(), y16.at()), degrees(atan2q(7, -2)), quad_tolerance));
+
+  std::int32_t exponent = 0;
+  EXPECT_EQ(call<double>(math, "frexp", 12.0, &exponent), 0.75);
+  EXPECT_EQ(exponent, 4);
+  EXPECT_EQ(call<float>(math, "frexpf", 40.0F, &exponent), 0.625);
+  EXPECT_EQ(exponent, 6);
+  Quads twelve(12), fraction(0.75), order_x(2.5);
+  EXPECT_TRUE(wide_result(math, "__frexpq", twelve.at(), &exponent) == 0.75Q);
+  EXPECT_EQ(exponent, 4);
+  EXPECT_EQ(call<double>(math, "ldexp", 0.75, 4), 12);
+  EXPECT_EQ(call<double>(math, "scalbn", 0.75, 4), 12);
+  EXPECT_EQ(call<float>(math, "scalbnf", 0.75F, 4), 12);
+  EXPECT_TRUE(wide_result(math, "__ldexpq", fraction.at(), 4) == 12);
+  EXPECT_TRUE(wide_result(math, "__scalbnq", fraction.at(), 4) == 12);
+  EXPECT_TRUE(wide_result(math, "__powiq", fraction.at(), 3) == 0.421875Q);
+
+  for (const char* function : {"jn", "yn"}) {
+    const std::string real = function;
+    const Quad truth = real == "jn" ? jnq(3, 2.5Q) : ynq(3, 2.5Q);
+    EXPECT_TRUE(close(call<double>(math, real.c_str(), 3, 2.5), truth, 0x1p-45Q)) << real;
+    EXPECT_TRUE(close(call<float>(math, (real + "f").c_str(), 3, 2.5F), truth, single_tolerance)) << real;
+    EXPECT_TRUE(close(wide_result(math, ("__" + real + "q").c_str(), 3, order_x.at()), truth, 0x1p-100Q))
+        << real;
+  }
+
+  EXPECT_EQ(call<std::int32_t>(math, "lround", -2.5), -3);
+  EXPECT_EQ(call<std::int32_t>(math, "lroundf", -2.5F), -3);
+  EXPECT_EQ(call<std::int64_t>(math, "llround", -1e10 - 0.5), -10000000001);
+  EXPECT_EQ(call<std::int64_t>(math, "llroundf", -3e9F), -3000000000);
+}
+
+TEST(CallingForms, EveryComplexFunctionOfTheMathLibrary) {
+  const ComplexQuad z{0.5Q, -1.25Q};
+  const struct {
+    const char* function;
+    ComplexQuad truth;
+  } functions[] = {{"ccos", ccosq(z)},   {"cexp", cexpq(z)},     {"cexp10", cexpq(z * M_LN10q)},
+                   {"clog", clogq(z)},   {"clog10", clog10q(z)}, {"csin", csinq(z)},
+                   {"csqrt", csqrtq(z)}, {"ctan", ctanq(z)}};
+  const std::uint64_t single = packed(0.5, -1.25);
+  const double real[2] = {0.5, -1.25};
+  Quads quad(0.5, -1.25);
+  for (const auto& [function, truth] : functions) {
+    const std::string name = function;
+    EXPECT_TRUE(close(call<std::uint64_t>(math, (name + "f").c_str(), single), truth)) << name;
+    double real_result[2] = {};
+    EXPECT_EQ(call<double*>(math, name.c_str(), real_result, real), real_result);
+    EXPECT_TRUE(close(real_result, truth)) << name;
+    Quads quad_result;
+    const std::string quad_name = "__" + name + "q";
+    EXPECT_EQ(call<char*>(math, quad_name.c_str(), quad_result.at(), quad.at()), quad_result.at());
+    EXPECT_TRUE(close(quad_result, truth)) << name;
+  }
+  for (const auto& [function, truth] : {std::pair{"__ccoshq", ccoshq(z)}, std::pair{"__csinhq", csinhq(z)},
+                                        std::pair{"__ctanhq", ctanhq(z)}}) {
+    Quads quad_result;
+    EXPECT_EQ(call<char*>(math, function, quad_result.at(), quad.at()), quad_result.at());
+    EXPECT_TRUE(close(quad_result, truth)) << function;
+  }
+  Quads square, two(2, 0);
+  EXPECT_EQ(call<char*>(math, "__cpowq", square.at(), quad.at(), two.at()), square.at());
+  EXPECT_TRUE(close(square, z * z));
+
+  const std::uint64_t single_3_4 = packed(3, -4);
+  const double real_3_4[2] = {3, -4};
+  Quads quad_3_4(3, -4);
+  EXPECT_EQ(call<float>(math, "cabsf", single_3_4), 5);
+  EXPECT_EQ(call<double>(math, "cabs", real_3_4), 5);
+  EXPECT_EQ(call<double>(math, "creal", real_3_4), 3);
+  EXPECT_TRUE(wide_result(math, "__cabsq", quad_3_4.at()) == 5);
+}
+
+TEST(CallingForms, TheEnvironmentOfTheMathLibrary) {
+  constexpr std::int32_t divide_by_zero = 4, overflow = 8, upward = 2048, to_nearest = 0;
+  call<std::int32_t>(math, "feclearexcept", 63);
+  call<std::int32_t>(math, "feraiseexcept", divide_by_zero);
+  EXPECT_EQ(call<std::int32_t>(math, "fetestexcept", divide_by_zero | overflow), divide_by_zero);
+  call<std::int32_t>(math, "feclearexcept", divide_by_zero);
+  EXPECT_EQ(call<std::int32_t>(math, "fetestexcept", 63), 0);
+  EXPECT_EQ(call<std::int32_t>(math, "fesetround", upward), 0);
+  EXPECT_EQ(call<std::int32_t>(math, "fegetround"), upward);
+  call<std::int32_t>(math, "fesetround", to_nearest);
 }
 
 }  // namespace
