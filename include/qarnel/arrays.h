@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-/* 1 when the elements lie back to back in array element order, else 0. */
+/* 1 when the elements lie back to back in array element order, else 0. A scalar (rank 0) is contiguous. */
 int64_t for_contig_array(const for_array_descriptor* array);
 
 /* The array itself when it is contiguous, else a temporary copy. Lack of memory is severe error 718. */

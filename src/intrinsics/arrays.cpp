@@ -10,6 +10,8 @@ namespace {
 
 bool is_contiguous(const for_array_descriptor& array) {
   if (array.flags & FOR_ARRAY_CONTIGUOUS) return true;
+  // A scalar has no dimension words to read.
+  if (array.rank < 1) return true;
   const for_array_dimension* dimension = array.dimensions;
   if (dimension->stride != array.element_length) return false;
   for (int64_t d = 1; d < array.rank; ++d, ++dimension) {

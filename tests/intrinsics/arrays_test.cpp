@@ -116,10 +116,15 @@ TEST(ArrayCopy, OnlyWhatIsNotContiguousGetsATemporary) {
     int64_t flags;
     bool contiguous;
   } cases[] = {
-      {4, {{3, 4}, {2, 12}}, 0, true},  {4, {{3, 8}}, 4, true},
-      {4, {{3, 4}, {2, 16}}, 3, false}, {4, {{1, 8}}, 0, false},
-      {4, {{3, 8}, {0, 24}}, 0, false}, {4, {{-2, 8}, {-3, 24}}, 0, false},
-      {0, {{INT64_MAX, 8}}, 0, false},  {4, std::vector(8, Dimension{1, 4}), 0, true},
+      {4, {{3, 4}, {2, 12}}, 0, true},
+      {4, {{3, 8}}, 4, true},
+      {4, {{3, 4}, {2, 16}}, 3, false},
+      {4, {{1, 8}}, 0, false},
+      {4, {{3, 8}, {0, 24}}, 0, false},
+      {4, {{-2, 8}, {-3, 24}}, 0, false},
+      {0, {{INT64_MAX, 8}}, 0, false},
+      {4, std::vector(8, Dimension{1, 4}), 0, true},
+      {4, {}, 0, true},
   };
   int32_t array[8] = {};
   for (const auto& c : cases) {
