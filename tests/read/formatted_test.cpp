@@ -162,6 +162,13 @@ TEST_F(FormattedRead, SeesAnInternalFileAsItWasAtTheStart) {
           "(A)", Items().text_section(file.data(), 2, {{1, 2, 4}}).text({&file[4], 2}).text({&file[0], 2})),
       0);
   EXPECT_EQ(file, "cd..ab");
+
+  // Without an element length, the elements are single characters.
+  std::string first(3, '?'), second(3, '?');
+  file = "abcdef";
+  const Items backwards = Items().section(&file[5], {{1, 2, -2}}, FOR_TYPE_CHARACTER);
+  EXPECT_EQ(InternalUnit().read("(A1)", Items(backwards).text(first).text(second)), 0);
+  EXPECT_EQ(first + second, "f  d  ");
 }
 
 TEST_F(FormattedRead, DecodesAndNamesItsFile) {

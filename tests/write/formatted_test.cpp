@@ -160,6 +160,14 @@ TEST(InternalWrite, TheFileMayBeAnItemOrASection) {
   file = "########";
   EXPECT_EQ(unit.write("(I2)", Items().text_section(&file[6], 2, {{1, 2, -4}}).value(1).value(2)), 0);
   EXPECT_EQ(file, "## 2## 1");
+
+  // Without an element length, the elements are single characters.
+  file = "########";
+  const Items backwards = Items().section(&file[7], {{1, 3, -2}}, FOR_TYPE_CHARACTER);
+  EXPECT_EQ(unit.write("(A1)", Items(backwards).text("x").text("y").text("z")), 0);
+  EXPECT_EQ(file, "###z#y#x");
+  EXPECT_EQ(unit.write("(A)", Items(backwards).text("ab")), 66);
+  EXPECT_EQ(file, "###z#y# ");
 }
 
 TEST(InternalWrite, StatementsNest) {

@@ -44,14 +44,13 @@ Error take_internal_file(ItemStream& items, InternalFile& file) {
 
   file.address = item.address;
   file.encoded = item.type_code == FOR_TYPE_INTEGER1;
-  const bool has_elements =
-      item.item_class == FOR_CLASS_SIZED_ARRAY || item.item_class == FOR_CLASS_SIZED_SECTION;
-  file.record_length = has_elements && !file.encoded ? item.element_size : item.byte_length;
+  // The elements of a section do not lie side by side, so each must be a record of its own.
+  const bool has_elements = item.item_class == FOR_CLASS_SIZED_ARRAY || item.is_section();
+  const bool is_one_buffer = file.encoded && !item.is_section();
+  file.record_length = has_elements && !is_one_buffer ? item.element_size : item.byte_length;
   file.record_count = !has_elements ? 1 : file.record_length == 0 ? 0 : item.byte_length / file.record_length;
   // The argument stream does not outlive the first call.
-  return item.is_section() && !file.encoded
-             ? file.dimensions.append({item.dimensions, std::size_t(item.rank)})
-             : Error::none;
+  return item.is_section() ? file.dimensions.append({item.dimensions, std::size_t(item.rank)}) : Error::none;
 }
 
 }  // namespace qarnel
