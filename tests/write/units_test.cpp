@@ -240,6 +240,27 @@ TEST_F(TextOutputThreads, LinesOfPrintDoNotMix) {
   EXPECT_THAT(seen, ::testing::Each(rounds));
 }
 
+TEST_F(TextOutputThreads, ConnectingAUnitToTheScreenLosesNoLineOfAnother) {
+  const auto work = [] {
+    std::jthread printer([] {
+      for (int round = 0; round < rounds; ++round) Unit(FOR_UNIT_PRINT).write_list(Items().value(round));
+    });
+    for (int round = 0; round < rounds; ++round) {
+      Unit unit(6);
+      unit.write_list(Items().value(-1 - round));
+      unit.close();
+    }
+  };
+  std::istringstream output(console_output(work));
+  int printed = 0, written = 0;
+  for (std::string line; std::getline(output, line);) {
+    const int round = std::stoi(line);
+    ASSERT_EQ(round < 0 ? -1 - round : round, round < 0 ? written++ : printed++) << line;
+  }
+  EXPECT_EQ(printed, rounds);
+  EXPECT_EQ(written, rounds);
+}
+
 TEST_F(TextOutputThreads, InternalFilesAndUnitsAreIndependent) {
   on_threads([](int id) {
     Unit unit(10 + id);

@@ -18,6 +18,17 @@ using platform::SystemError;
 constexpr std::size_t direct_transfer = 65536;
 constexpr std::int64_t longest_request = 1 << 30;
 
+// The system moves a file pointer in two steps, a query and a change, and what another thread writes in
+// between is overwritten. Units that share a pointer on disk therefore take turns to use it.
+constinit platform::Lock shared_pointer_lock;
+
+template <class Call>
+auto in_turn(const FileWindow& window, Call call) {
+  if (!window.shared_pointer || !window.on_disk()) return call();
+  platform::Guard guard(shared_pointer_lock);
+  return call();
+}
+
 void check([[maybe_unused]] const FileWindow& window) {
   assert(window.next <= window.bytes.size());
   assert(!window.held || !window.bytes.empty());
@@ -49,10 +60,11 @@ void drop_front(FileWindow& window, std::size_t count) {
 // A shared pointer is moved by a distance, which stays right when others have moved it meanwhile.
 Error aim(FileWindow& window, std::int64_t offset, Error error) {
   if (window.pointer != offset && window.on_disk()) {
-    const SystemError reason =
-        window.shared_pointer
-            ? platform::seek_file(window.handle, offset - window.pointer, Origin::current).error
-            : platform::seek_file(window.handle, offset, Origin::start).error;
+    const SystemError reason = in_turn(window, [&] {
+      return window.shared_pointer
+                 ? platform::seek_file(window.handle, offset - window.pointer, Origin::current).error
+                 : platform::seek_file(window.handle, offset, Origin::start).error;
+    });
     if (failed(reason)) return fail(window, reason, error);
   }
   window.pointer = offset;
@@ -73,7 +85,7 @@ platform::Outcome<std::size_t> write_request(const FileWindow& window, std::stri
     if (const int count = platform::write_descriptor(1, bytes); count >= 0)
       return {static_cast<std::size_t>(count)};
   }
-  const auto outcome = platform::write_file(window.handle, bytes);
+  const auto outcome = in_turn(window, [&] { return platform::write_file(window.handle, bytes); });
   // A program without a console prints to nowhere.
   if (standard_output && outcome.error == SystemError::invalid_handle) return {bytes.size()};
   return outcome;
@@ -124,8 +136,9 @@ Error read_at(FileWindow& window, std::int64_t offset, std::span<char> bytes, st
   count = 0;
   if (Error e = aim(window, offset, Error::read); failed(e)) return e;
   const platform::Handle source = window.con_device ? standard_handle(StandardStream::input) : window.handle;
-  const auto outcome =
-      platform::read_file(source, bytes.first(request_size(window, bytes.size(), bytes.size())));
+  const auto outcome = in_turn(window, [&] {
+    return platform::read_file(source, bytes.first(request_size(window, bytes.size(), bytes.size())));
+  });
   count = outcome.value;
   window.pointer += count;
   if (!failed(outcome.error)) return count == 0 ? Error::end_of_file : Error::none;
@@ -164,7 +177,8 @@ Error allocate(FileWindow& window, std::int64_t batch, std::int64_t block_size) 
 
 void locate(FileWindow& window) {
   if (!window.shared_pointer || !window.on_disk()) return;
-  const auto [actual, reason] = platform::seek_file(window.handle, 0, Origin::current);
+  const auto [actual, reason] =
+      in_turn(window, [&] { return platform::seek_file(window.handle, 0, Origin::current); });
   if (failed(reason) || actual == window.pointer) return;
   if (window.held) {
     window.start = actual;
