@@ -148,6 +148,18 @@ TEST(RealOutput, RoundingModes) {
       {"1.00E+22", 1e22, es | rz, 2},
       {"9.99E+22", 1e23, es | rz, 2},
   });
+  for (const std::uint32_t mode : {rz, rd, ru}) {
+    check({
+        {"    1.00", 1, f | mode, 2},
+        {"   -3.00", -3, f | mode, 2},
+        {"100000.0", 1e5, f | mode, 1},
+        {"1.00E+00", 1, es | mode, 2},
+        {"3.0E+00", 3, es | mode, 1},
+        {"0.1000E+06", 1e5, e | mode, 4},
+        {" 100.E+03", 1e5, en | mode, 0},
+        {"1.E+22", 1e22, es | mode, 0},
+    });
+  }
 }
 
 TEST(RealOutput, NanAndInfinity) {
@@ -179,6 +191,10 @@ TEST(RealOutput, ShortEntryPointsAndTheIntegerLimit) {
   EXPECT_EQ(limited(2, f), "******:2");
   EXPECT_EQ(limited(3, f | rz), "123.45");
   EXPECT_EQ(limited(3, f | rd), "123.46") << "rounding down needs the extended flags";
+  const float largest = FLT_MAX;
+  EXPECT_EQ(field_from(12, [&](char* text) { return cvt_ieee_s_to_text(&largest, 12, 5, 1, 0, 0, f, text); }),
+            "************:2")
+      << "a scale factor moves the point, and makes no infinity";
 }
 
 struct Input {
@@ -292,6 +308,7 @@ TEST(RealInput, EndsOfTheRange) {
                     {"1e-1234567", 0},
                     {"0e1234567", 0},
                     {"1e-310", 0, cvt_flush_denormals},
+                    {"1e-400", 0, cvt_reject_overflow},  // a flag that is added again is still just one
                 });
   check(cvt_rejected, {
                           {"1.7976931348623159e308", inf},
@@ -317,22 +334,60 @@ TEST(RealInput, TiesAndTheDigitsBeyondThem) {
   EXPECT_EQ(value, 16777218.0f) << "without the extended flags, ties go away from zero";
 }
 
+TEST(RealInput, SinglesInEveryMode) {
+  const struct {
+    std::string_view text;
+    std::uint32_t flags;
+    std::uint32_t bits;
+    int status = cvt_ok;
+  } cases[] = {
+      {"0.3", 0, 0x3E99999A},
+      {"0.3", rz, 0x3E999999},
+      {"0.3", rd, 0x3E999999},
+      {"0.3", ru, 0x3E99999A},
+      {"-0.3", rd, 0xBE99999A},
+      {"16777217", 0, 0x4B800000},
+      {"16777217", rc, 0x4B800001},
+      {"16777217", ru, 0x4B800001},
+      {"3.4028235e38", 0, 0x7F7FFFFF},
+      {"3.5e38", rz, 0x7F800000, cvt_rejected},
+      {"1e-40", 0, 0x000116C2},
+      {"1e-40", ru, 0x000116C3},
+      {"1e-46", 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::uint32_t bits = 99;
+    EXPECT_EQ(cvt_text_to_ieee_s_ex(c.text.data(), static_cast<int>(c.text.size()), 0, 0,
+                                    c.flags | cvt_extended, &bits, 0),
+              c.status)
+        << c.text;
+    EXPECT_EQ(bits, c.bits) << c.text << " with flags " << c.flags;
+  }
+}
+
+// Every trap is enabled, so that an operation which raised a flag would end the test.
 TEST(Reals, RoundTripWhateverTheProcessorsModes) {
-  constexpr unsigned all_traps_on_and_flags_clear = _MM_ROUND_UP | _MM_FLUSH_ZERO_ON;
-  std::mt19937_64 random(1);
-  for (int i = 0; i < 5000; ++i) {
-    const std::uint64_t bits = random() >> (i % 16);
-    if (!std::isfinite(std::bit_cast<double>(bits))) continue;
-    std::uint64_t back = 0;
+  static constexpr unsigned all_traps_on_and_flags_clear = _MM_ROUND_UP | _MM_FLUSH_ZERO_ON;
+  const auto round_trip = [](auto bits, auto write, auto read, int digits) {
+    decltype(bits) back = 0;
     char text[25];
     const unsigned saved = _mm_getcsr();
     _mm_setcsr(all_traps_on_and_flags_clear);
-    cvt_ieee_t_to_text_ex(&bits, sizeof text, 0, 16, 0, 0, es | cvt_extended, text, 0);
-    cvt_text_to_ieee_t_ex(text, sizeof text, 0, 0, cvt_extended, &back, 0);
+    write(&bits, int{sizeof text}, 0, digits, 0, 0, es | cvt_extended, text, 0);
+    read(text, int{sizeof text}, 0, 0, cvt_extended, &back, 0);
     const unsigned after = _mm_getcsr();
     _mm_setcsr(saved);
-    ASSERT_EQ(after, all_traps_on_and_flags_clear);
-    ASSERT_EQ(back, bits) << std::string_view(text, sizeof text);
+    EXPECT_EQ(after, all_traps_on_and_flags_clear);
+    EXPECT_EQ(back, bits) << std::string_view(text, sizeof text);
+  };
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 5000 && !testing::Test::HasFailure(); ++i) {
+    const std::uint64_t bits = random() >> (i % 16);
+    const auto single = static_cast<std::uint32_t>(bits >> (i % 8 * 4));
+    if (std::isfinite(std::bit_cast<double>(bits)))
+      round_trip(bits, cvt_ieee_t_to_text_ex, cvt_text_to_ieee_t_ex, 16);
+    if (std::isfinite(std::bit_cast<float>(single)))
+      round_trip(single, cvt_ieee_s_to_text_ex, cvt_text_to_ieee_s_ex, 8);
   }
 }
 
