@@ -197,6 +197,33 @@ TEST(RealOutput, ShortEntryPointsAndTheIntegerLimit) {
       << "a scale factor moves the point, and makes no infinity";
 }
 
+// Whatever the operands, a writer stays in its field, and fills it or reports why not.
+TEST(RealOutput, AnyOperandsStayInTheField) {
+  constexpr int operands[] = {INT_MIN, -1, 0, 1, 40, INT_MAX};
+  constexpr int width = 12;
+  for (const std::uint32_t form : {f, e, en, es, g, e | cvt_write_hexadecimal, g | minimal | exact}) {
+    for (const double value : {0.0, -1.5, DBL_MAX, DBL_TRUE_MIN, -inf, nan}) {
+      for (const int digits : operands) {
+        for (const int exponent_digits : operands) {
+          for (const int scale : operands) {
+            for (const int limit : {0, 1, INT_MAX}) {
+              const std::string text = field_from(width, [&](char* field) {
+                return cvt_ieee_t_to_text_ex(&value, width, scale, digits, limit, exponent_digits,
+                                             form | cvt_extended, field, 0);
+              });
+              const std::string_view status = std::string_view(text).substr(width);
+              ASSERT_TRUE(status == "" || status == ":10" || status == ":12" ||
+                          (status == ":2" && text.starts_with(std::string(width, '*'))))
+                  << text << " from d = " << digits << ", e = " << exponent_digits << ", P = " << scale;
+              ASSERT_EQ(text.find('?'), text.npos) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 struct Input {
   std::string_view text;
   double value;
