@@ -79,11 +79,14 @@ TEST_F(Reports, ASystemErrorIsToldInWordsOrByItsNumber) {
 }
 
 TEST_F(Reports, TheDumpFlagAbortsAfterTheExitHandler) {
-  set_env("f77_dump_flag", "y");
   set_env("FOR_DISABLE_DIAGNOSTIC_DISPLAY", "1");
   set_exit_handler([] { return std::fputs("handler", stderr); });
   std::signal(SIGABRT, [](int) { std::fflush(stderr), std::_Exit(99); });
-  EXPECT_EXIT(report(Error::no_memory), exits_with(99), "handler");
+  for (const char* name : {"f77_dump_flag", "kelfort_dump_flag"}) {
+    set_env(name, "y");
+    EXPECT_EXIT(report(Error::no_memory), exits_with(99), "handler") << name;
+    set_env(name, nullptr);
+  }
 }
 
 #ifndef _WIN32

@@ -176,14 +176,18 @@ TEST_F(Exceptions, AnAccessViolationIsTracedFromItsInstruction) {
 }
 
 TEST_F(Exceptions, TheVerboseTracebackShowsRegistersAndFrames) {
-  set_env("FOR_ENABLE_VERBOSE_STACK_TRACE", "1");
-  EXPECT_EXIT(run_program(violate), exits_with(157), "");
-  EXPECT_THAT(
-      reported(),
-      AllOf(HasSubstr("\r\nHex Dump Of Exception Record Context Information:\r\n\r\nException Context:"),
-            HasSubstr("CS:  00000033  EIP:  0"), HasSubstr("R15:"), HasSubstr("Xmm15:"),
-            HasSubstr("stack dump follows:\r\n\r\n--------- Frame # 0 ---"),
-            HasSubstr(" " + std::string(259, 'R') + "\r\n"), HasSubstr("C:\\src\\solve.f90")));
+  for (const char* name : {"FOR_ENABLE_VERBOSE_STACK_TRACE", "TBK_ENABLE_VERBOSE_STACK_TRACE"}) {
+    set_env(name, "1");
+    EXPECT_EXIT(run_program(violate), exits_with(157), "");
+    set_env(name, nullptr);
+    EXPECT_THAT(
+        reported(),
+        AllOf(HasSubstr("\r\nHex Dump Of Exception Record Context Information:\r\n\r\nException Context:"),
+              HasSubstr("CS:  00000033  EIP:  0"), HasSubstr("R15:"), HasSubstr("Xmm15:"),
+              HasSubstr("stack dump follows:\r\n\r\n--------- Frame # 0 ---"),
+              HasSubstr(" " + std::string(259, 'R') + "\r\n"), HasSubstr("C:\\src\\solve.f90")))
+        << name;
+  }
 }
 
 TEST_F(Exceptions, AFloatingTrapLeavesItsNumberAsTheStatus) {
