@@ -4,6 +4,7 @@
 #include "libfor/core/arguments.h"
 #include "libfor/core/environment.h"
 #include "libfor/core/exception_filter.h"
+#include "libfor/core/messages.h"
 #include "libfor/core/report.h"
 #include "libfor/program/exit_handler.h"
 #include "libfor/unit/table.h"
@@ -26,11 +27,12 @@ namespace {
   for__read_io_env();
 }
 
-// The handler must not outlive the library's code. A host in another language may never have ended the
-// Fortran program, and buffering must not cost it any record.
+// The handler must not outlive the library's code, nor the catalog its handle. A host in another language
+// may never have ended the Fortran program, and buffering must not cost it any record.
 [[gnu::destructor]] void unload() {
   platform::remove_console_handler(for__console_ctrl_handler);
   flush_idle_units();
+  for__unload_message_catalog();
 }
 
 }  // namespace

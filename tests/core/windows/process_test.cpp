@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "qarnel/asynchronous.h"
+#include "qarnel/diagnostics.h"
 #include "qarnel/memory.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
@@ -50,6 +51,20 @@ std::pair<DWORD, std::string> run(const fs::path& program, const std::string& co
   return {status, read_file("stderr")};
 }
 
+template <class Function>
+Function* entry(HMODULE module, const char* name) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// Does what the system does for a console event, on this thread.
+void send(DWORD event) { entry<DWORD(DWORD_PTR)>(GetModuleHandleA("kernelbase.dll"), "CtrlRoutine")(event); }
+
+// A second instance, which can be loaded late and unloaded.
+HMODULE load_copy() {
+  CopyFileA((bin() / "libqarnelmd.dll").string().c_str(), "copy.dll", FALSE);
+  return LoadLibraryA(".\\copy.dll");
+}
+
 class Process : public Sandbox {
  protected:
   Process() { set_env("FOR_DISABLE_STACK_TRACE", "1"); }
@@ -75,6 +90,16 @@ TEST_F(Process, UsesOnlyTheCatalogBesideItAndOnlyMatchingTexts) {
                    "Einheit 6, Datei f: Umwandlung          |file not found, unit 6, file f          |"
                    "end-of-file during read, unit 6, file f |"
                    "Hinweis (401): before\r\nforrtl: info (401): after\r\n"));
+
+  // A library that lies elsewhere than its program finds the catalog beside itself, and lets go of it
+  // when it is unloaded.
+  HMODULE library = load_copy();
+  char text[30];
+  entry<decltype(for_errmsg)>(library, "for_errmsg")(63, text, sizeof text, 6, "f");
+  EXPECT_EQ(std::string_view(text, sizeof text), "Einheit 6, Datei f: Umwandlung");
+  FreeLibrary(library);
+  fs::remove(locale + "/qarnel_msg.dll");
+  EXPECT_TRUE(RemoveDirectoryA(locale.c_str()));
 }
 
 TEST_F(Process, StartsAndEndsTheCoarrayLibrary) {
@@ -109,20 +134,6 @@ TEST_F(Process, ASevereErrorBreaksIntoItsDebuggerAndThenEnds) {
   // The first is the loader's.
   EXPECT_EQ(breakpoints, 2);
   EXPECT_EQ(event.u.ExitProcess.dwExitCode, 193u);
-}
-
-template <class Function>
-Function* entry(HMODULE module, const char* name) {
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Does what the system does for a console event, on this thread.
-void send(DWORD event) { entry<DWORD(DWORD_PTR)>(GetModuleHandleA("kernelbase.dll"), "CtrlRoutine")(event); }
-
-// A second instance, which can be loaded late and unloaded.
-HMODULE load_copy() {
-  CopyFileA((bin() / "libqarnelmd.dll").string().c_str(), "copy.dll", FALSE);
-  return LoadLibraryA(".\\copy.dll");
 }
 
 TEST_F(Process, ConsoleEventsEndItUnlessItHandlesThem) {
