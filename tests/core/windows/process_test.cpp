@@ -121,7 +121,7 @@ TEST_F(Process, StopShowsABoxWhenItHasNowhereToWrite) {
   EXPECT_THAT(run(fixture("gui_subject.exe"), "p abort"), Pair(134, "[ABORT|text|12010]"));
 }
 
-TEST_F(Process, ASevereErrorBreaksIntoItsDebuggerAndThenEnds) {
+TEST_F(Process, ErrorsBreakIntoItsDebuggerAndASevereOneThenEnds) {
   set_env("FOR_DISABLE_DIAGNOSTIC_DISPLAY", "1");
   start(fixture("console_subject.exe"), "p error", DEBUG_ONLY_THIS_PROCESS);
   int breakpoints = 0;
@@ -131,8 +131,8 @@ TEST_F(Process, ASevereErrorBreaksIntoItsDebuggerAndThenEnds) {
                    event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT;
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
   }
-  // The first is the loader's.
-  EXPECT_EQ(breakpoints, 2);
+  // The first is the loader's, then one for the error and one for the severe error; none for the warning.
+  EXPECT_EQ(breakpoints, 3);
   EXPECT_EQ(event.u.ExitProcess.dwExitCode, 193u);
 }
 

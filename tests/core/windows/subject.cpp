@@ -76,5 +76,9 @@ int main(int, char** arguments) {
     SetStdHandle(STD_ERROR_HANDLE, nullptr);
     (job == "stop" ? for_stop : for_abort)("text", 4);
   }
+  if (job == "error") {
+    for_emit_diagnostic(2 << 26, "warning", 7);
+    for_emit_diagnostic(3 << 26, "error", 5);
+  }
   for__rtc_uninit_use("X");
 }
