@@ -20,7 +20,11 @@ TEST(Threads, WorkersCountUnderALockAndWakeTheirStarter) {
 
   Guard guard(lock);
   while (count < 4000) changed.wait(lock);
-  EXPECT_FALSE(changed.wait_for(lock, 1));
+  // Nothing wakes it any more, but a wait may still end without cause, as it does under Wine while the
+  // workers exit.
+  bool timed_out = false;
+  for (int i = 0; i < 100 && !timed_out; ++i) timed_out = !changed.wait_for(lock, 1);
+  EXPECT_TRUE(timed_out);
 }
 
 }  // namespace
