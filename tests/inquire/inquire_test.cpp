@@ -9,6 +9,10 @@
 #include "support/sandbox.h"
 #include "support/unit.h"
 
+#ifndef _WIN32
+#include "platform/posix/faults.h"
+#endif
+
 namespace qarnel::testing {
 namespace {
 
@@ -100,7 +104,9 @@ TEST_F(Inquire, AnswersWithoutAConnection) {
       "OPENED=0 NAMED=0 NAME= ACCESS=UNKNOWN FORM=UNKNOWN DIRECT=UNKNOWN FORMATTED=UNKNOWN KEYED=UNKNOWN "
       "UNFORMATTED=UNKNOWN CARRIAGECONTROL=UNKNOWN CONVERT=UNKNOWN SHARE=UNKNOWN MODE=UNKNOWN "
       "ACTION=UNDEFINED POSITION=UNDEFINED DELIM=UNDEFINED ASYNCHRONOUS=UNDEFINED PAD=YES RECL=0 SIZE=-1 "
-      "IOFOCUS=0 BLOCKSIZE=0 ";
+      "IOFOCUS=0 BLOCKSIZE=0 NEXTREC=0 POS=0 PENDING=0 RECORDTYPE=UNKNOWN ORGANIZATION=UNKNOWN "
+      "SEQUENTIAL=UNKNOWN STREAM=UNKNOWN READ=UNKNOWN WRITE=UNKNOWN READWRITE=UNKNOWN BLANK=UNKNOWN "
+      "BINARY=UNKNOWN ROUND=UNDEFINED DECIMAL=UNDEFINED SIGN=UNDEFINED ENCODING=UNKNOWN ";
   EXPECT_ANSWERS(unit, common + "EXIST=-1 NUMBER=10 BUFFERED=UNKNOWN");
   EXPECT_ANSWERS(Unit(-77), common + "EXIST=0 NUMBER=0 BUFFERED=NO");
   EXPECT_ANSWERS(Unit(6), common + "EXIST=0", "FILE=");
@@ -205,6 +211,18 @@ TEST_F(Inquire, FailsAndLeavesTheUnitUsable) {
               ::testing::StartsWith("error=43 IOMSG=file name specification error, unit 0"));
   EXPECT_ANSWERS(unit, "OPENED=-1");
 }
+
+#ifndef _WIN32
+TEST_F(Inquire, TellsTheSizeOnlyOnceHeldRecordsAreWritten) {
+  ASSERT_EQ(unit.open("FILE=data BUFFERED=YES"), 0);
+  ASSERT_EQ(unit.write("(A)", Items().text("held")), 0);
+  platform::longest_write = 0;
+  EXPECT_EQ(ask(unit, "OPENED=0 SIZE=0"), "error=38 OPENED=-1 SIZE=77");
+  EXPECT_EQ(ask(unit, "SIZE=0", "FILE=data"), "error=38 SIZE=77");
+  platform::longest_write = SIZE_MAX;
+  EXPECT_ANSWERS(unit, "SIZE=6");
+}
+#endif
 
 TEST_F(Inquire, LeavesARunningStatementAlone) {
   ASSERT_EQ(unit.open("FILE=data FORM=UNFORMATTED"), 0);

@@ -112,7 +112,12 @@ TEST_F(Console, PauseStartsOnAFreshLine) {
 
 TEST(WindowedConsole, IsRefused) {
   EXPECT_EQ(GETHWNDQQ(), 0);
-  EXPECT_EXIT(FOCUSQQ(), exits_with(655), "severe \\(655\\)");
+  for (const auto entry :
+       {FOCUSQQ, INQFOCUSQQ, GETHANDLEQQ, GETUNITQQ, SETWSIZEQQ, GETWSIZEQQ, _FQclearscreen, _FQdisplaycursor,
+        _FQscrolltextwindow, _fq_outtext, _fq_gettextposition, _fq_settextposition}) {
+    EXPECT_EXIT(entry(), exits_with(655),
+                "severe \\(655\\): Using Panelite is illegal in console application");
+  }
 }
 
 }  // namespace
