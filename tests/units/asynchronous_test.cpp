@@ -11,6 +11,10 @@
 #include "support/sandbox.h"
 #include "support/unit.h"
 
+#ifndef _WIN32
+#include "platform/posix/faults.h"
+#endif
+
 namespace qarnel::testing {
 namespace {
 
@@ -130,6 +134,69 @@ TEST_F(WorkerThreads, ARequestIsRefusedWhereItCannotRun) {
   EXPECT_EQ(request(10, [](Unit&) { return 0; }), 0);
   EXPECT_EQ(unit.close(), 0);
 }
+
+TEST_F(WorkerThreads, AWaitKeepsItsOptionsToItself) {
+  ASSERT_EQ(unit.open("FILE=text ASYNCHRONOUS=YES STATUS=REPLACE"), 0);
+  std::promise<void> gate;
+  const std::shared_future<void> opened = gate.get_future();
+  const auto write_half = [=](Unit& worker) {
+    worker.write_list(Items().more());
+    opened.wait();
+    const Items items = Items().value(0.5);
+    return for_write_seq_lis_xmit(&worker.state, items.codes(), items.args());
+  };
+  const auto nothing = [](Unit&) { return 0; };
+  std::int32_t done = -1, running = -1;
+  ASSERT_EQ(request(10, nothing, with_id, &done), 0);
+  ASSERT_EQ(request(10, write_half, with_id, &running), 0);
+
+  EXPECT_EQ(unit.with("DECIMAL=COMMA SIGN=PLUS").call(for_waitid, std::int64_t{done}), 0);
+  EXPECT_EQ(unit.with("POS=1").call(for_waitid, std::int64_t{done}), 31);
+  EXPECT_THAT(unit.message(), ::testing::StartsWith("mixed file access modes, unit 10"));
+  gate.set_value();
+  EXPECT_EQ(unit.call(for_waitid, std::int64_t{running}), 0);
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_EQ(read_file("text"), "  0.500000000000000     \r\n");
+}
+
+#ifndef _WIN32
+// A request that cannot start leaves neither its slot nor its place in the queue behind.
+TEST_F(WorkerThreads, ARequestFailsWholeWhenMemoryOrAThreadRunsOut) {
+  const auto nothing = [](Unit&) { return 0; };
+  for (long nth = 1, struck = true; struck; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    ASSERT_EQ(open(), 0);
+    // Their slots stay taken until a WAIT, so the next request needs more.
+    constexpr int taken = 16;
+    std::int32_t ids[taken + 1] = {}, iostat = 99;
+    for (int i = 0; i < taken; ++i) ASSERT_EQ(request(10, nothing, with_id, &ids[i]), 0);
+    platform::allocation_fault.arm(nth);
+    const int refused =
+        request(10, write_number(taken), FOR_REQUEST_ERR | with_id | with_iostat, &ids[taken], &iostat);
+    struck = !platform::allocation_fault.armed();
+    platform::allocation_fault.arm(0);
+    const int waited = unit.call(for_wait);
+
+    std::vector<std::int32_t> written;
+    if (refused == 0) {
+      EXPECT_EQ(ids[taken], taken);
+      // The memory may have been the transfer's own.
+      EXPECT_EQ(waited, iostat);
+      if (iostat == 0) written.push_back(taken);
+    } else {
+      EXPECT_EQ(refused, 1);
+      EXPECT_EQ(iostat, 41);
+      EXPECT_EQ(waited, 0);
+    }
+    ASSERT_EQ(request(10, write_number(0), with_id, &ids[0]), 0);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ(unit.call(for_waitid, std::int64_t{0}), 0);
+    written.push_back(0);
+    EXPECT_EQ(unit.close(), 0);
+    EXPECT_EQ(numbers_in("fort.10"), written);
+  }
+}
+#endif
 
 TEST_F(WorkerThreads, TheEndOfTheProgramWaitsForEveryTransfer) {
   const auto run = [&] {

@@ -2,8 +2,9 @@
 
 #include <pthread.h>
 
-#include <cstdlib>
 #include <ctime>
+
+#include "platform/heap.h"
 
 namespace qarnel::platform {
 namespace {
@@ -17,7 +18,7 @@ struct Start {
 
 void* run(void* block) {
   const Start start = *static_cast<Start*>(block);
-  std::free(block);
+  release(block);
   start.routine(start.argument);
   return nullptr;
 }
@@ -31,12 +32,13 @@ pthread_cond_t* as_condition(void* state) { return static_cast<pthread_cond_t*>(
 ThreadId current_thread() { return pthread_self(); }
 
 bool start_thread(void (*routine)(void*), void* argument) {
-  auto* start = static_cast<Start*>(std::malloc(sizeof(Start)));
+  // From the heap that tests can make fail, so that they also see a thread that cannot be had.
+  auto* start = static_cast<Start*>(allocate(sizeof(Start)));
   if (!start) return false;
   *start = {routine, argument};
   pthread_t thread;
   if (pthread_create(&thread, nullptr, run, start) != 0) {
-    std::free(start);
+    release(start);
     return false;
   }
   pthread_detach(thread);
