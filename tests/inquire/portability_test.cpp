@@ -231,5 +231,28 @@ TEST_F(Portability, ConnectsAUnitToADescriptor) {
   EXPECT_EQ(closed_file(), std::string("\1\0\0\0u\1\0\0\0", 9));
 }
 
+#ifndef _WIN32
+TEST_F(Portability, AConnectionThatFailsLeavesTheDescriptorToTheCaller) {
+  use_descriptors();
+  for (long nth = 1, struck = true; struck; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    write_file("data", "");
+    const int descriptor = ::open("data", O_RDWR);
+    platform::allocation_fault.arm(nth);
+    const int result = fdopen(descriptor, "");
+    struck = !platform::allocation_fault.armed();
+    platform::allocation_fault.arm(0);
+    if (result != 0) {
+      EXPECT_EQ(result, EBADF);
+      EXPECT_NE(fcntl(descriptor, F_GETFD), -1);
+      EXPECT_EQ(__msportlib_d_get_POSIX_fd(10), -1);
+      ASSERT_EQ(fdopen(descriptor, ""), 0);
+    }
+    EXPECT_EQ(unit.write("(A)", Items().text("y")), 0);
+    EXPECT_EQ(closed_file(), "y\r\n");
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace qarnel::testing
