@@ -239,17 +239,35 @@ TEST_F(WorkerThreads, AnUnhandledErrorDecidesTheStatusOfAProgramThatIsEndingAlre
   EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1));
 }
 
-TEST_F(WorkerThreads, NoMixOfRequestsWaitsAndClosesHangsOrLosesATransfer) {
-  // Every request that is accepted writes one number.
-  const auto routine = [](for_request_word* word) { return Unit(word->unit).write(Items().value(1)); };
-  std::atomic<int> accepted = 0;
+TEST_F(WorkerThreads, NoMixOfRequestsWaitsClosesAndErrorsHangsOrLosesATransfer) {
+  // Every request that is accepted writes one number, or else tries to read at the end of the file.
+  // Without IOMSG=, since its variable would have to outlive the routine.
+  const auto routine = [](for_request_word* word) {
+    std::int32_t number = 1;
+    const Items items = Items().variable(number);
+    for_io_state state{};
+    const auto transfer = word->flags & FOR_REQUEST_END ? for_read_seq : for_write_seq;
+    return transfer(&state, word->unit, all_branches, items.codes(), items.args());
+  };
+  std::atomic<int> accepted = 0, written = 0;
   std::atomic<bool> done = false;
   const auto keep_requesting = [&] {
+    // The unit may have been closed and opened again since, and the ID be unknown or another's. A closed unit
+    // is an ordinary one, which another thread's OPEN may hold.
+    const auto outcome = ::testing::AnyOf(0, -1, 102);
+    const auto closed_outcome = ::testing::AnyOf(0, -1, 40);
     for (Unit mine(10); !done;) {
       std::int32_t id = -1;
-      if (for_asynchronous(routine, 10, &id, nullptr, FOR_REQUEST_ERR | with_id) != 0) continue;
-      if (++accepted % 3 == 0) mine.call(for_waitid, std::int64_t{id});
-      if (accepted % 7 == 0) mine.call(for_wait);
+      const bool reads = accepted % 5 == 4;
+      const std::uint32_t flags = FOR_REQUEST_ERR | with_id | (reads ? FOR_REQUEST_END : 0);
+      if (for_asynchronous(routine, 10, &id, nullptr, flags) != 0) continue;
+      if (!reads) ++written;
+      if (++accepted % 3 == 0) {
+        EXPECT_THAT(mine.call(for_waitid, std::int64_t{id}), outcome);
+      }
+      if (accepted % 7 == 0) {
+        EXPECT_THAT(mine.call(for_wait), closed_outcome);
+      }
     }
   };
   std::jthread requesters[] = {std::jthread(keep_requesting), std::jthread(keep_requesting),
@@ -264,7 +282,7 @@ TEST_F(WorkerThreads, NoMixOfRequestsWaitsAndClosesHangsOrLosesATransfer) {
   }
   done = true;
   for (std::jthread& requester : requesters) requester.join();
-  EXPECT_EQ(numbers_in("fort.10"), std::vector<std::int32_t>(accepted, 1));
+  EXPECT_EQ(numbers_in("fort.10"), std::vector<std::int32_t>(written, 1));
 }
 
 using UnitThreads = Sandbox;
