@@ -135,6 +135,35 @@ TEST_F(WorkerThreads, ARequestIsRefusedWhereItCannotRun) {
   EXPECT_EQ(unit.close(), 0);
 }
 
+// The error that a WAIT collects is an earlier request's, and no reason to leave the current record or to
+// stand at the end of the file.
+TEST_F(WorkerThreads, AWaitThatTellsOfAnErrorLeavesTheUnitWhereItIs) {
+  write_file("text", "x\r\nabcdef\r\n");
+  ASSERT_EQ(unit.open("FILE=text ASYNCHRONOUS=YES"), 0);
+  static const std::string part(3, '?');
+  const auto read_number = [](Unit& worker) {
+    std::int32_t number = 0;
+    return worker.read("(I5)", Items().variable(number));
+  };
+  const auto read_part = [](Unit& worker) {
+    return Unit(worker.number, FOR_FLAG_ADVANCE).read("(A)", Items().text("NO").text(part));
+  };
+  ASSERT_EQ(request(10, read_number, FOR_REQUEST_ERR), 0);
+  ASSERT_EQ(request(10, read_part), 0);
+  EXPECT_EQ(unit.call(for_wait), 64);
+  const std::string rest(3, '?');
+  EXPECT_EQ(unit.read("(A)", Items().text(rest)), 0);
+  EXPECT_EQ(part + rest, "abcdef");
+
+  const auto add_line = [](Unit& worker) { return worker.write("(A)", Items().text("ghi")); };
+  ASSERT_EQ(request(10, read_number, FOR_REQUEST_END), 0);
+  ASSERT_EQ(request(10, add_line), 0);
+  EXPECT_EQ(unit.call(for_wait), -1);
+  EXPECT_EQ(unit.backspace(), 0);
+  EXPECT_EQ(unit.read("(A)", Items().text(rest)), 0);
+  EXPECT_EQ(rest, "ghi");
+}
+
 TEST_F(WorkerThreads, AWaitKeepsItsOptionsToItself) {
   ASSERT_EQ(unit.open("FILE=text ASYNCHRONOUS=YES STATUS=REPLACE"), 0);
   std::promise<void> gate;

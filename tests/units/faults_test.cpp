@@ -225,5 +225,19 @@ TEST_F(Faults, HeldBackRecordsOutlastAFullDisk) {
   EXPECT_EQ(unit.close(), 28);
 }
 
+// FLUSH moves no record, so its failure leaves the rest of a line to the next READ.
+TEST_F(Faults, AFailedFlushLeavesAnOpenRecordOpen) {
+  write_file("fort.10", "abcdef\r\n");
+  Unit unit(10);
+  ASSERT_EQ(unit.open(), 0);
+  const std::string part(3, '?'), rest(3, '?');
+  ASSERT_EQ(Unit(10, FOR_FLAG_ADVANCE).read("(A)", Items().text("NO").text(part)), 0);
+  platform::file_fault.arm(1);
+  EXPECT_EQ(unit.flush(), 38);
+  platform::file_fault.arm(0);
+  EXPECT_EQ(unit.read("(A)", Items().text(rest)), 0);
+  EXPECT_EQ(rest, "def");
+}
+
 }  // namespace
 }  // namespace qarnel::testing

@@ -130,7 +130,6 @@ std::int32_t exit_locked(const Subject& subject, for_lub* held, Failure failure,
 
   subject.fill_iomsg(iomsg, failure.iostat);
   if (!ends_data(error)) return is_end_of_record(error) ? end_of_record_status : number(failure.iostat);
-  note_end_of_file(held);
   return end_of_file_status;
 }
 
@@ -156,13 +155,19 @@ std::int32_t choose_exit(Statement& statement, Error error) {
     request->iomsg = statement.iomsg;
     return number(error);
   }
-  return exit_locked(subject_of(statement), unit, failure, branches_of(statement.flags), statement.iomsg);
+  const std::int32_t status =
+      exit_locked(subject_of(statement), unit, failure, branches_of(statement.flags), statement.iomsg);
+  // The end of the file that a WAIT tells of is an earlier request's, which has noted it.
+  if (status == end_of_file_status && statement.entry.kind != for_stmt_kind::passive) note_end_of_file(unit);
+  return status;
 }
 
 bool may_leave_record_unfinished(for_stmt_kind kind, Error error) {
   using enum for_stmt_kind;
-  // Error 63 comes at the end of a statement that has done all its work.
-  return kind != open && kind != close && kind != look && error != Error::output_conversion;
+  // FLUSH and WAIT move no record: the record that a READ or WRITE has left open stays so, whatever they
+  // tell. Error 63 comes at the end of a statement that has done all its work.
+  return kind != open && kind != close && kind != look && kind != passive &&
+         error != Error::output_conversion;
 }
 
 }  // namespace
@@ -192,7 +197,9 @@ std::int32_t take_error_exit(Statement& statement, Error error) {
 
 std::int32_t for__io_error_locked(std::int32_t unit, for_lub* held, Failure failure, unsigned branches,
                                   std::span<char> iomsg) {
-  return exit_locked({unit, name_of_unit(unit).view()}, held, failure, branches, iomsg);
+  const std::int32_t status = exit_locked({unit, name_of_unit(unit).view()}, held, failure, branches, iomsg);
+  if (status == end_of_file_status) note_end_of_file(held);
+  return status;
 }
 
 }  // namespace qarnel
