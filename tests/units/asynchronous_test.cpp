@@ -164,6 +164,24 @@ TEST_F(WorkerThreads, AWaitThatTellsOfAnErrorLeavesTheUnitWhereItIs) {
   EXPECT_EQ(rest, "ghi");
 }
 
+TEST_F(WorkerThreads, ARoutineMayRunSeveralStatementsButNoneWithinAnother) {
+  ASSERT_EQ(open(), 0);
+  const auto three = [](Unit& worker) {
+    const int first = worker.write(Items().value(std::int32_t{1}).more());
+    const int within = Unit(worker.number).write(Items().value(std::int32_t{9}));
+    const Items end = Items().value(std::int32_t{2});
+    const int rest = for_write_seq_xmit(&worker.state, end.codes(), end.args());
+    const int second = worker.write(Items().value(std::int32_t{3}));
+    return first == 0 && within == 40 && rest == 0 ? second : 99;
+  };
+  std::int32_t iostat = -1;
+  ASSERT_EQ(request(10, three, with_iostat, nullptr, &iostat), 0);
+  EXPECT_EQ(unit.call(for_wait), 0);
+  EXPECT_EQ(iostat, 0);
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1, 2, 3));
+}
+
 TEST_F(WorkerThreads, AWaitKeepsItsOptionsToItself) {
   ASSERT_EQ(unit.open("FILE=text ASYNCHRONOUS=YES STATUS=REPLACE"), 0);
   std::promise<void> gate;

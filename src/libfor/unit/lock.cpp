@@ -96,6 +96,9 @@ bool hold_block(for_lub& unit) {
     enter(*request);
     return true;
   }
+  // A worker keeps its unit from one statement of its routine to the next.
+  Request* const running = unit.lock_block.running;
+  if (running && running->worker == self && std::exchange(running->between_statements, false)) return true;
   const platform::ThreadId holder = place.holder;
   const bool shared_by_threads = is_preconnected(unit.number()) || unit.asynchronous();
   if (holder == self || (holder > abandoned && !shared_by_threads)) return false;
@@ -109,7 +112,10 @@ void borrow_block(for_lub& unit) {
 }
 
 void release_block(for_lub& unit) {
-  if (unit.lock_block.running) return;
+  if (Request* running = unit.lock_block.running) {
+    running->between_statements = true;
+    return;
+  }
   unit.occupancy.holder = nobody;
   // A thread that queues after this test has yet to try the block, and will find it free.
   if (unit.occupancy.queued == 0) return;

@@ -61,6 +61,7 @@ struct Request {
 
   platform::ThreadId worker = 0;
   bool* entered = nullptr;  // the requester's: set when the worker has joined the queue
+  bool between_statements = false;
   Request* next = nullptr;
 };
 
