@@ -65,13 +65,30 @@ class Model : public Records, public ::testing::WithParamInterface<Kind> {
     return Items().text(text.substr(0, first)).text(text.substr(first));
   }
 
+  // Text goes now and then in two statements, the first of which does not advance.
   int write(std::string_view text) {
-    return formatted ? unit.write("(A)", in_two(text)) : unit.write(in_two(text));
+    if (!formatted) return starting(unit).write(in_two(text));
+    if (below(4) != 0) return starting(unit).write("(A)", in_two(text));
+    const std::size_t first = below(text.size() + 1);
+    Unit same(unit.number, FOR_FLAG_ADVANCE);
+    if (int status = starting(same).write("(A)", Items().text("NO").text(text.substr(0, first))); status != 0)
+      return status;
+    EXPECT_EQ(below(2) == 0 ? unit.flush() : 0, 0);
+    return unit.write("(A)", Items().text(text.substr(first)));
   }
 
   void expect_read(std::string_view expected, int status = 0) {
-    const std::string text(expected.size(), '?');
-    ASSERT_EQ(formatted ? unit.read("(A)", in_two(text)) : unit.read(in_two(text)), status);
+    std::string text(expected.size(), '?');
+    std::size_t first = 0;
+    if (formatted && status == 0 && below(4) == 0) {
+      first = below(text.size() + 1);
+      Unit same(unit.number, FOR_FLAG_ADVANCE);
+      ASSERT_EQ(starting(same).read("(A)", Items().text("NO").text(std::string_view(text).substr(0, first))),
+                0);
+    }
+    const std::string_view rest = std::string_view(text).substr(first);
+    Unit& next = starting(unit);
+    ASSERT_EQ(formatted ? next.read("(A)", in_two(rest)) : next.read(in_two(rest)), status);
     EXPECT_TRUE(status != 0 || text == expected);
     at_eof = status == -1;
   }
@@ -86,11 +103,15 @@ class Model : public Records, public ::testing::WithParamInterface<Kind> {
     expect_file();
   }
 
+  // The first statement of a transfer takes the seek that was chosen for it.
+  Unit& starting(Unit& first) { return first.with(std::exchange(seek, "")); }
+
   const Kind& kind = GetParam();
   const bool formatted = std::string_view(kind.specifiers).starts_with("FORM=FORMATTED");
   std::string specifiers;
   bool buffered = false;
   bool at_eof = false;
+  std::string seek;  // options of the next transfer
 
  private:
   std::mt19937 random_{1};
@@ -270,7 +291,7 @@ class StreamModel : public ByteModel {
   void maybe_seek() {
     if (below(2) == 0) return;
     offset = below(2) == 0 ? below(file.size() + 10) : offset - std::min(offset, below(40)) + below(10);
-    unit.with("POS=" + std::to_string(offset + 1));
+    seek = "POS=" + std::to_string(offset + 1);
   }
 
   void write_bytes() {

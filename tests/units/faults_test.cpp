@@ -183,6 +183,61 @@ TEST_F(Faults, AWriteThatTakesAPartGoesOn) {
     EXPECT_EQ(play(story, story.specifiers + " STATUS=REPLACE"s), record_count);
 }
 
+// Once a unit is under way, short records take no memory. Unless it is buffered, each record written reaches
+// the system at once; otherwise it takes no call of its own.
+TEST_F(Faults, OrdinaryStatementsCostNoAllocationAndBufferedOnesNoFileCall) {
+  constexpr int count = 200;
+  const std::string text(16, 't');
+  std::int32_t number = 0;
+  double real = 0;
+  const struct {
+    const char* specifiers;
+    std::function<int(Unit&, int n)> put;
+    std::function<int(Unit&, int n)> get;
+  } cases[] = {
+      {"FORM=UNFORMATTED", [&](Unit& u, int n) { return u.write(Items().text(text).value(n)); },
+       [&](Unit& u, int) { return u.read(Items().text(text).variable(number)); }},
+      {"FORM=UNFORMATTED RECORDTYPE=SEGMENTED",
+       [&](Unit& u, int n) { return u.write(Items().text(text).value(n)); },
+       [&](Unit& u, int) { return u.read(Items().text(text).variable(number)); }},
+      {"ACCESS=STREAM", [&](Unit& u, int n) { return u.write(Items().text(text).value(n)); },
+       [&](Unit& u, int) { return u.read(Items().text(text).variable(number)); }},
+      {"CARRIAGECONTROL=FORTRAN",
+       [&](Unit& u, int n) { return u.write("(A,I5)", Items().text(text).value(n)); },
+       [&](Unit& u, int) { return u.read("(A,I5)", Items().text(text).variable(number)); }},
+      {"RECORDTYPE=STREAM_LF", [&](Unit& u, int n) { return u.write_list(Items().value(n).value(2.5)); },
+       [&](Unit& u, int) { return u.read_list(Items().variable(number).variable(real)); }},
+      {"ACCESS=DIRECT RECL=16", [&](Unit& u, int n) { return u.write_at(n, Items().text(text)); },
+       [&](Unit& u, int n) { return u.read_at(n, Items().text(text)); }},
+      {"ACCESS=DIRECT FORM=FORMATTED RECL=16",
+       [&](Unit& u, int n) { return u.write_at(n, "(A)", Items().text(text)); },
+       [&](Unit& u, int n) { return u.read_at(n, "(A)", Items().text(text)); }},
+  };
+  for (const auto& [specifiers, put, get] : cases) {
+    for (const bool buffered : {false, true}) {
+      SCOPED_TRACE(specifiers + std::string(buffered ? " BUFFERED=YES" : ""));
+      Unit unit(10);
+      ASSERT_EQ(unit.open(specifiers + std::string(buffered ? " BUFFERED=YES" : "")), 0);
+      const auto costs = [&](const std::function<int(Unit&, int n)>& statement) {
+        EXPECT_EQ(statement(unit, 1), 0);
+        const long allocations = platform::allocation_fault.calls(),
+                   file_calls = platform::file_fault.calls();
+        for (int n = 2; n <= count; ++n) EXPECT_EQ(statement(unit, n), 0);
+        EXPECT_EQ(platform::allocation_fault.calls(), allocations);
+        return platform::file_fault.calls() - file_calls;
+      };
+      // An unbuffered direct unit sees what others have written since.
+      const bool reads_ahead = buffered || !std::string_view(specifiers).starts_with("ACCESS=DIRECT");
+      const long writes = costs(put);
+      EXPECT_TRUE(buffered ? writes < count / 20 : writes == count - 1) << writes;
+      ASSERT_EQ(unit.rewind(), 0);
+      const long reads = costs(get);
+      EXPECT_TRUE(reads_ahead ? reads < count / 20 : reads == count - 1) << reads;
+      EXPECT_EQ(unit.close(), 0);
+    }
+  }
+}
+
 // Writes short records, some of them while the disk is full, and returns the file.
 std::string write_with_retries(const Story& story, bool disk_fills) {
   constexpr int count = 40, full_from = 3;

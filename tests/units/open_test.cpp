@@ -122,6 +122,15 @@ TEST_F(Open, NamesComeFromTheStatementTheEnvironmentOrTheNumber) {
     ASSERT_EQ(unit.close(), 0);
     EXPECT_EQ(read_file(file), file + "\r\n"s);
   }
+
+  const std::pair<int, const char*> inputs[] = {{FOR_UNIT_READ, "FOR_READ"}, {FOR_UNIT_ACCEPT, "FOR_ACCEPT"}};
+  for (const auto& [number, variable] : inputs) {
+    set_env(variable, variable);
+    write_file(variable, variable + "\r\n"s);
+    std::string text(std::strlen(variable), '?');
+    EXPECT_EQ(Unit(number).read("(A)", Items().text(text)), 0);
+    EXPECT_EQ(text, variable);
+  }
 }
 
 TEST_F(Open, ALongNameIsRefusedButItsBlanksDoNotCount) {
@@ -273,6 +282,19 @@ TEST_F(Open, DefaultsAreReadAtStartUp) {
     set_env(variable, value);
     EXPECT_EXIT(std::exit(Unit(10).open(specifiers)), exits_with(status), "") << variable;
     set_env(variable, nullptr);
+  }
+
+  // The record lengths bound what a record may hold; unformatted ones count 4-byte units.
+  set_env("FORT_FMT_RECL", "4");
+  set_env("FORT_UFMT_RECL", "1");
+  const auto write_direct = [](bool formatted, std::string_view text) {
+    Unit unit(10);
+    unit.open(formatted ? "ACCESS=DIRECT FORM=FORMATTED" : "ACCESS=DIRECT FORM=UNFORMATTED");
+    return formatted ? unit.write_at(1, "(A)", Items().text(text)) : unit.write_at(1, Items().text(text));
+  };
+  for (const bool formatted : {true, false}) {
+    EXPECT_EXIT(std::exit(write_direct(formatted, "abcd")), exits_with(0), "") << formatted;
+    EXPECT_EXIT(std::exit(write_direct(formatted, "abcde")), exits_with(66), "") << formatted;
   }
 }
 
