@@ -153,6 +153,69 @@ TEST_F(Faults, EveryAllocationMayFail) { fail_each_call_in_turn(platform::alloca
 
 TEST_F(Faults, EveryFileCallMayFail) { fail_each_call_in_turn(platform::file_fault); }
 
+// Whatever call fails, OPEN, a first WRITE and CLOSE leave no descriptor, no temporary file and no unit in
+// use behind, and never a file that mixes the new record with what it replaces.
+void open_and_close_under(platform::Fault& fault) {
+  std::filesystem::create_directory("temporary");
+  set_env("FORT_TMPDIR", "temporary");
+  const std::ptrdiff_t descriptors = open_descriptors();
+  const std::string older = "older\r\n";
+  const struct {
+    const char* specifiers;
+    std::string opened;   // the file after OPEN
+    std::string written;  // and after a record "new"
+    bool deleted = false;
+  } cases[] = {
+      {"FILE=data", older, "new\r\n"},
+      {"FILE=data POSITION=APPEND", older, older + "new\r\n"},
+      {"FILE=data ACCESS=APPEND BUFFERED=YES", older, older + "new\r\n"},
+      {"FILE=data STATUS=REPLACE", "", "new\r\n"},
+      {"FILE=data FORM=UNFORMATTED", older, "\3\0\0\0new\3\0\0\0"s},
+      {"FILE=data FORM=UNFORMATTED BUFFERED=YES", older, "\3\0\0\0new\3\0\0\0"s},
+      {"FILE=data DISPOSE=DELETE", older, "new\r\n", true},
+      {"STATUS=SCRATCH", older, older},
+  };
+  for (const auto& [specifiers, opened, written, deleted] : cases) {
+    const bool formatted = !std::string_view(specifiers).ends_with("UNFORMATTED");
+    for (long nth = 1, struck = true; struck; ++nth) {
+      SCOPED_TRACE(specifiers + ", call "s + std::to_string(nth));
+      write_file("data", older);
+      fault.arm(nth);
+      Unit unit(10);
+      const int open_status = unit.open(specifiers);
+      const Items record = Items().text("new");
+      const int put_status = open_status != 0 ? -1
+                             : formatted      ? unit.write("(A)", record)
+                                              : unit.write(record);
+      const int close_status = unit.close();
+      struck = !fault.armed();
+      fault.arm(0);
+
+      const std::string file = file_exists("data") ? read_file("data") : "gone";
+      // Nothing of the record, and perhaps cut where it would have begun.
+      const bool as_opened = opened.starts_with(file);
+      if (open_status != 0) {
+        EXPECT_EQ(file, older);
+      } else if (put_status != 0 && !deleted) {
+        EXPECT_TRUE(as_opened) << ::testing::PrintToString(file);
+      } else if (close_status == 0) {
+        EXPECT_EQ(file, deleted ? "gone" : written);
+      } else {
+        // A record held back may have been lost, and the file deleted all the same, but CLOSE said so.
+        EXPECT_TRUE(file == written || as_opened || deleted) << ::testing::PrintToString(file);
+      }
+      EXPECT_TRUE(std::filesystem::is_empty("temporary"));
+      ASSERT_EQ(unit.open("FILE=other"), 0);
+      ASSERT_EQ(unit.close("DISPOSE=DELETE"), 0);
+      ASSERT_EQ(open_descriptors(), descriptors);
+    }
+  }
+}
+
+TEST_F(Faults, OpenAndCloseSurviveAFailingAllocation) { open_and_close_under(platform::allocation_fault); }
+
+TEST_F(Faults, OpenAndCloseSurviveAFailingFileCall) { open_and_close_under(platform::file_fault); }
+
 // All that an internal READ keeps is too long here for the statement's own storage.
 TEST_F(Faults, AnInternalReadMayRunOutOfMemory) {
   const std::string value(2000, 'v');

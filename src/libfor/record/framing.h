@@ -106,14 +106,26 @@ inline void count_record(for_lub& unit) {
   progress.position_asis = progress.at_eof = progress.no_current_record = false;
 }
 
-// A sequential WRITE makes its record the last of the file, which takes a system call only after a move.
+// Cuts the file at the position if a move has asked for that. A failure leaves it armed. Output that follows
+// diagnostics to the end of their file cuts nothing off.
+inline Error end_file_at_position(FileWindow& window) {
+  if (!window.truncate_after_write) return Error::none;
+  if (!follows_diagnostics(window)) {
+    if (Error e = truncate(window, Error::write); failed(e)) return e;
+  }
+  window.truncate_after_write = false;
+  return Error::none;
+}
+
+// A sequential WRITE makes its record the last of the file, which takes a system call only after a move. The
+// file is cut before the record reaches it, so that a statement that fails leaves the old file as it was, or
+// cut where its record would have begun, and never with its record in front of the old one's tail.
 inline Error close_sequential_record(for_lub& unit) {
+  if (Error e = end_file_at_position(unit.window); failed(e)) return e;
   if (Error e = close_record(unit.window, unit.connection.buffered); failed(e)) return e;
   count_record(unit);
   unit.progress.endfile_written = false;
-  if (!unit.window.truncate_after_write) return Error::none;
-  unit.window.truncate_after_write = false;
-  return truncate(unit.window, Error::write);
+  return Error::none;
 }
 
 // A file that ends within the header of a record has simply ended.

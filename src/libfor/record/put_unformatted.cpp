@@ -192,12 +192,12 @@ bool withdraw_empty_record(for_lub& unit) {
 Error for__wseq_close_kfile_record(for_lub& unit) {
   if (!unit.framing.end_mark_owed) return Error::none;
   const char mark = static_cast<char>(length_byte::end_mark);
+  // A record that failed half way may lie behind the mark.
+  if (Error e = end_file_at_position(unit.window); failed(e)) return e;
   // Held back, the mark would outlast a statement that fails, and hide the records written after that.
   if (Error e = put_raw(unit.window, {&mark, 1}, false); failed(e)) return e;
   unit.framing.end_mark_owed = false;
-  // A record that failed half way may lie behind the mark.
-  return std::exchange(unit.window.truncate_after_write, false) ? truncate(unit.window, Error::write)
-                                                                : Error::none;
+  return Error::none;
 }
 
 }  // namespace qarnel

@@ -95,8 +95,7 @@ platform::Outcome<std::size_t> write_request(const FileWindow& window, std::stri
 Error write_at(FileWindow& window, std::int64_t offset, std::string_view bytes, std::size_t& written) {
   written = 0;
   if (Error e = aim(window, offset, Error::write); failed(e)) return e;
-  // Diagnostics go to the end of the file. From the first of them on, so does everything else.
-  if (window.takes_diagnostics && is_stderr_redirected()) platform::seek_file(window.handle, 0, Origin::end);
+  if (follows_diagnostics(window)) platform::seek_file(window.handle, 0, Origin::end);
   while (written < bytes.size()) {
     const std::size_t size = request_size(window, bytes.size() - written, bytes.size());
     const auto [count, reason] = write_request(window, bytes.substr(written, size));
@@ -149,6 +148,11 @@ Error read_at(FileWindow& window, std::int64_t offset, std::span<char> bytes, st
 }
 
 }  // namespace
+
+// Diagnostics go to the end of the file. From the first of them on, so does everything else.
+bool follows_diagnostics(const FileWindow& window) {
+  return window.takes_diagnostics && is_stderr_redirected();
+}
 
 void attach(FileWindow& window, platform::Handle handle, const HandleOrigin& origin) {
   window.handle = handle;

@@ -153,4 +153,7 @@ bool abandon_record(FileWindow& window);
 // Ends the file at the position. Held output need not be written for that.
 Error truncate(FileWindow& window, Error error);
 
+// The unit's file has become that of standard error, and all output goes to its end.
+bool follows_diagnostics(const FileWindow& window);
+
 }  // namespace qarnel
