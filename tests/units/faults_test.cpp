@@ -216,6 +216,112 @@ TEST_F(Faults, OpenAndCloseSurviveAFailingAllocation) { open_and_close_under(pla
 
 TEST_F(Faults, OpenAndCloseSurviveAFailingFileCall) { open_and_close_under(platform::file_fault); }
 
+// Moves about a file of three records and replaces what follows, with each call failing in turn. Whatever
+// fails, the file is then a part of the old one or of the new one, never a mixture, and keeps what stood
+// before the place of the change.
+struct Change {
+  const char* name;
+  int kept;  // records
+  std::function<int(const Story&, Unit&)> steps;
+  const char* specifiers = "";
+  bool backspaces = false;  // which a stream cannot do
+};
+
+int get_records(const Story& story, Unit& unit, int count) {
+  for (int n = 1; n <= count; ++n) {
+    std::string text(lengths[n - 1], '?');
+    if (int status = story.get(unit, n, text); status != 0) return status;
+  }
+  return 0;
+}
+
+const Change changes[] = {
+    {"read and write", 1,
+     [](const Story& story, Unit& unit) {
+       if (int status = get_records(story, unit, 1); status != 0) return status;
+       return story.put(unit, 2, std::string(7, 'x'));
+     }},
+    {"read, backspace and write", 1,
+     [](const Story& story, Unit& unit) {
+       if (int status = get_records(story, unit, 2); status != 0) return status;
+       if (int status = unit.backspace(); status != 0) return status;
+       return story.put(unit, 2, std::string(7, 'x'));
+     },
+     "", true},
+    {"rewind and write", 0,
+     [](const Story& story, Unit& unit) {
+       if (int status = get_records(story, unit, 2); status != 0) return status;
+       if (int status = unit.rewind(); status != 0) return status;
+       return story.put(unit, 1, std::string(7, 'x'));
+     }},
+    {"read and end the file", 1,
+     [](const Story& story, Unit& unit) {
+       if (int status = get_records(story, unit, 1); status != 0) return status;
+       return unit.endfile();
+     }},
+    {"append", record_count, [](const Story& story, Unit& unit) { return story.put(unit, 7, "appended"); },
+     " POSITION=APPEND"},
+};
+
+void change_under(platform::Fault& fault) {
+  const std::ptrdiff_t descriptors = open_descriptors();
+  for (const Story& story : stories) {
+    for (const Change& change : changes) {
+      const std::string_view access = story.specifiers;
+      if (access.starts_with("ACCESS=DIRECT") || (change.backspaces && access.starts_with("ACCESS=STREAM")))
+        continue;
+      for (const char* buffering : {" BUFFERED=NO", " BUFFERED=YES"}) {
+        const std::string specifiers = story.specifiers + std::string(buffering) + change.specifiers;
+        const auto run = [&] {
+          Unit unit(10, story.flags);
+          int status = unit.open(specifiers);
+          if (status == 0) status = change.steps(story, unit);
+          return unit.close() == 0 && status == 0;
+        };
+        // As long as a file of the records that every outcome keeps.
+        write_file("fort.10", "");
+        {
+          Unit unit(10, story.flags);
+          ASSERT_EQ(unit.open(specifiers), 0);
+          for (int n = 1; n <= change.kept; ++n) ASSERT_EQ(story.put(unit, n, record(n)), 0);
+          ASSERT_EQ(unit.close(), 0);
+        }
+        const std::string lead = read_file("fort.10");
+        const std::size_t kept = lead.size() - lead.ends_with('\x82');
+        write_file("fort.10", "");
+        ASSERT_TRUE(play(story, story.specifiers + std::string(buffering)) == record_count);
+        const std::string older = read_file("fort.10");
+        ASSERT_TRUE(run()) << change.name << " " << specifiers;
+        const std::string newer = read_file("fort.10");
+
+        for (long nth = 1, struck = true; struck; ++nth) {
+          SCOPED_TRACE("story " + std::to_string(&story - stories) + buffering + ", " + change.name +
+                       ", call " + std::to_string(nth));
+          write_file("fort.10", older);
+          fault.arm(nth);
+          const bool succeeded = run();
+          struck = !fault.armed();
+          fault.arm(0);
+          const std::string file = read_file("fort.10");
+          ASSERT_TRUE(succeeded || struck);
+          if (succeeded) {
+            EXPECT_TRUE(file == newer);
+          } else {
+            EXPECT_TRUE(file.size() >= kept && (older.starts_with(file) || newer.starts_with(file)))
+                << file.size() << " bytes of " << older.size() << " and " << newer.size() << ", kept "
+                << kept;
+          }
+          ASSERT_EQ(open_descriptors(), descriptors);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Faults, AFailingAllocationMixesNoFiles) { change_under(platform::allocation_fault); }
+
+TEST_F(Faults, AFailingFileCallMixesNoFiles) { change_under(platform::file_fault); }
+
 // All that an internal READ keeps is too long here for the statement's own storage.
 TEST_F(Faults, AnInternalReadMayRunOutOfMemory) {
   const std::string value(2000, 'v');
