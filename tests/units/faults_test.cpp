@@ -173,6 +173,7 @@ void open_and_close_under(platform::Fault& fault) {
       {"FILE=data FORM=UNFORMATTED", older, "\3\0\0\0new\3\0\0\0"s},
       {"FILE=data FORM=UNFORMATTED BUFFERED=YES", older, "\3\0\0\0new\3\0\0\0"s},
       {"FILE=data DISPOSE=DELETE", older, "new\r\n", true},
+      {"FILE=data ASYNCHRONOUS=YES BUFFERED=YES", older, "new\r\n"},
       {"STATUS=SCRATCH", older, older},
   };
   for (const auto& [specifiers, opened, written, deleted] : cases) {
@@ -212,9 +213,37 @@ void open_and_close_under(platform::Fault& fault) {
   }
 }
 
-TEST_F(Faults, OpenAndCloseSurviveAFailingAllocation) { open_and_close_under(platform::allocation_fault); }
+// Nor is a NEWUNIT number lost.
+void open_new_units_under(platform::Fault& fault) {
+  const auto open_new_unit = [](std::int8_t& number) {
+    Specifiers list("FILE=data ASYNCHRONOUS=YES");
+    list.items.variable(number).as(FOR_SPEC_NEWUNIT);
+    for_io_state state;
+    return for_open(&state, 0, FOR_FLAG_ERR, list.items.codes(), list.items.args());
+  };
+  for (long nth = 1, struck = true; struck; ++nth) {
+    std::int8_t number = 0;
+    fault.arm(nth);
+    const int status = open_new_unit(number);
+    const int closed = status == 0 ? Unit(number).close() : 0;
+    struck = !fault.armed();
+    fault.arm(0);
+    ASSERT_TRUE(struck || (status == 0 && closed == 0));
+    ASSERT_EQ(open_new_unit(number), 0);
+    EXPECT_EQ(number, -6) << "call " << nth;
+    ASSERT_EQ(Unit(number).close(), 0);
+  }
+}
 
-TEST_F(Faults, OpenAndCloseSurviveAFailingFileCall) { open_and_close_under(platform::file_fault); }
+TEST_F(Faults, OpenAndCloseSurviveAFailingAllocation) {
+  open_and_close_under(platform::allocation_fault);
+  open_new_units_under(platform::allocation_fault);
+}
+
+TEST_F(Faults, OpenAndCloseSurviveAFailingFileCall) {
+  open_and_close_under(platform::file_fault);
+  open_new_units_under(platform::file_fault);
+}
 
 // Moves about a file of three records and replaces what follows, with each call failing in turn. Whatever
 // fails, the file is then a part of the old one or of the new one, never a mixture, and keeps what stood
