@@ -253,7 +253,6 @@ struct Change {
   int kept;  // records
   std::function<int(const Story&, Unit&)> steps;
   const char* specifiers = "";
-  bool backspaces = false;  // which a stream cannot do
 };
 
 int get_records(const Story& story, Unit& unit, int count) {
@@ -270,13 +269,17 @@ const Change changes[] = {
        if (int status = get_records(story, unit, 1); status != 0) return status;
        return story.put(unit, 2, std::string(7, 'x'));
      }},
+    {"read and write a long record", 1,
+     [](const Story& story, Unit& unit) {
+       if (int status = get_records(story, unit, 1); status != 0) return status;
+       return story.put(unit, 2, std::string(300000, 'x'));
+     }},
     {"read, backspace and write", 1,
      [](const Story& story, Unit& unit) {
        if (int status = get_records(story, unit, 2); status != 0) return status;
        if (int status = unit.backspace(); status != 0) return status;
        return story.put(unit, 2, std::string(7, 'x'));
-     },
-     "", true},
+     }},
     {"rewind and write", 0,
      [](const Story& story, Unit& unit) {
        if (int status = get_records(story, unit, 2); status != 0) return status;
@@ -296,9 +299,9 @@ void change_under(platform::Fault& fault) {
   const std::ptrdiff_t descriptors = open_descriptors();
   for (const Story& story : stories) {
     for (const Change& change : changes) {
+      // Those overwrite in place.
       const std::string_view access = story.specifiers;
-      if (access.starts_with("ACCESS=DIRECT") || (change.backspaces && access.starts_with("ACCESS=STREAM")))
-        continue;
+      if (access.starts_with("ACCESS=DIRECT") || access.starts_with("ACCESS=STREAM")) continue;
       for (const char* buffering : {" BUFFERED=NO", " BUFFERED=YES"}) {
         const std::string specifiers = story.specifiers + std::string(buffering) + change.specifiers;
         const auto run = [&] {
@@ -336,9 +339,13 @@ void change_under(platform::Fault& fault) {
           if (succeeded) {
             EXPECT_TRUE(file == newer);
           } else {
-            EXPECT_TRUE(file.size() >= kept && (older.starts_with(file) || newer.starts_with(file)))
-                << file.size() << " bytes of " << older.size() << " and " << newer.size() << ", kept "
-                << kept;
+            // A long record may be in the file in part, with a blank header, but never followed by what
+            // stood behind it.
+            const bool keeps = file.size() >= kept && file.compare(0, kept, older, 0, kept) == 0;
+            const bool mixes = !older.starts_with(file) && file.ends_with(older.substr(older.size() - 16));
+            EXPECT_TRUE(keeps && !mixes &&
+                        (older.starts_with(file) || newer.starts_with(file) || file.size() < newer.size()))
+                << file.size() << " bytes of " << older.size() << " and " << newer.size();
           }
           ASSERT_EQ(open_descriptors(), descriptors);
         }

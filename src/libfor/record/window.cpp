@@ -91,10 +91,21 @@ platform::Outcome<std::size_t> write_request(const FileWindow& window, std::stri
   return outcome;
 }
 
+// The first output after a move ends the file where it goes, so that no part of a record that fails later
+// stands in front of the old tail.
+Error cut_before_writing(FileWindow& window) {
+  if (!window.truncate_after_write || follows_diagnostics(window)) return Error::none;
+  if (const SystemError reason = platform::truncate_file(window.handle); failed(reason))
+    return fail(window, reason, Error::write);
+  window.truncate_after_write = false;
+  return Error::none;
+}
+
 // Whatever the outcome, the pointer shows how far it got.
 Error write_at(FileWindow& window, std::int64_t offset, std::string_view bytes, std::size_t& written) {
   written = 0;
   if (Error e = aim(window, offset, Error::write); failed(e)) return e;
+  if (Error e = cut_before_writing(window); failed(e)) return e;
   if (follows_diagnostics(window)) platform::seek_file(window.handle, 0, Origin::end);
   while (written < bytes.size()) {
     const std::size_t size = request_size(window, bytes.size() - written, bytes.size());

@@ -56,7 +56,7 @@ struct FileWindow {
   // The record being written began here, and the output held before it ended there; -1 between records.
   std::int64_t record_begin = -1;
   std::int64_t earlier_end = 0;
-  bool truncate_after_write = false;
+  bool truncate_after_write = false;  // after a move: the file ends where the next output goes
 
   std::size_t batch = 0;        // the least that is read ahead, and the most that is held back
   std::size_t read_size = 0;    // grows while the file is read straight through
