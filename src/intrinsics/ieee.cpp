@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "libfor/core/environment.h"
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "quon/quon.h"
 
 using namespace qarnel;
@@ -32,9 +32,9 @@ int32_t mask_of(int32_t exception) {
 
 // The saved x87 flags come back in MXCSR. In their own unit they would trap if their masks were off.
 void load(const for_ieee_status& status, uint32_t further_flags) {
-  platform::clear_x87_flags();
-  platform::write_x87_control(status.x87_control);
-  platform::write_mxcsr(status.mxcsr | (status.x87_status & platform::fp_all) | further_flags);
+  processor::clear_x87_flags();
+  processor::write_x87_control(status.x87_control);
+  processor::write_mxcsr(status.mxcsr | (status.x87_status & processor::fp_all) | further_flags);
   for_set_fpe_(&status.settings);
 }
 
@@ -78,7 +78,7 @@ void __for_ieee_set_rounding_mode_(const int32_t* mode) {
 }
 
 void __for_ieee_get_status_(for_ieee_status* status) {
-  *status = {platform::read_x87_status(), platform::read_x87_control(), platform::read_mxcsr(),
+  *status = {processor::read_x87_status(), processor::read_x87_control(), processor::read_mxcsr(),
              for_get_fpe_()};
 }
 
@@ -86,13 +86,13 @@ void __for_ieee_set_status_(const for_ieee_status* status) { load(*status, 0); }
 
 void __for_ieee_store_env_(for_ieee_status* status) {
   __for_ieee_get_status_(status);
-  platform::clear_fp_flags(platform::fp_all);
+  processor::clear_fp_flags(processor::fp_all);
   dump_if_asked("PROLOGUE", *status);
 }
 
 void __for_ieee_restore_env_(const for_ieee_status* status) {
   dump_if_asked("EPILOGUE", *status);
-  load(*status, platform::raised_fp_flags());
+  load(*status, processor::raised_fp_flags());
 }
 
 float __for_ieee_next_after_k4_(const float* x, const float* y) { return quon_nextafterf(*x, *y); }

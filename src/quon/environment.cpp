@@ -2,13 +2,13 @@
 // flag may stand in either unit, and both must round alike.
 #include <limits>
 
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "quon/quon.h"
 
 namespace qarnel::quon {
 namespace {
 
-using namespace platform;
+using namespace processor;
 
 constexpr std::int32_t all_exceptions = invalid | divide_by_zero | overflow | underflow | inexact;
 constexpr std::int32_t rounding_field = toward_zero;

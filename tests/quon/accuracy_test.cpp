@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "functions.h"
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "quon/quad.h"
 
 namespace qarnel::quon {
@@ -51,7 +51,7 @@ std::vector<double> sample(int rounds) {
 
 // Runs the library as the threads of most Windows programs do, with the x87 unit cut to 53 bits.
 class Accuracy : public ::testing::Test {
-  void SetUp() override { platform::write_x87_control(0x027F); }
+  void SetUp() override { processor::write_x87_control(0x027F); }
 };
 
 template <Unary<for_real16>& function>
@@ -151,9 +151,10 @@ TEST_F(Accuracy, DirectedRoundingCostsLittleAndIsKept) {
         const Quad truth = c.truth(x);
         if (!std::isnormal(static_cast<double>(truth)) || c.real == quon_rint) continue;
         quon_fesetround(mode);
-        const std::uint32_t before = platform::read_mxcsr();
+        const std::uint32_t before = processor::read_mxcsr();
         const double y = c.real(x);
-        ASSERT_EQ(platform::read_mxcsr() | platform::fp_all, before | platform::fp_all) << c.name << ' ' << x;
+        ASSERT_EQ(processor::read_mxcsr() | processor::fp_all, before | processor::fp_all)
+            << c.name << ' ' << x;
         quon_fesetround(to_nearest);
         EXPECT_LE(ulps(y, truth), 2 * c.tolerance + 1) << c.name << ' ' << mode << ' ' << std::hexfloat << x;
       }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "functions.h"
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "quon/quad.h"
 
 namespace qarnel::quon {
@@ -174,23 +174,23 @@ TEST(Environment, FlagsAreRaisedAloneAndSeenInEitherUnit) {
 
 // libquadmath saves and restores the environment around some of its work.
 TEST(Environment, QuadFunctionsKeepModesAndFlags) {
-  const std::uint32_t modes = platform::read_mxcsr();
-  const std::uint16_t x87_modes = platform::read_x87_control();
+  const std::uint32_t modes = processor::read_mxcsr();
+  const std::uint16_t x87_modes = processor::read_x87_control();
   quon_feclearexcept(all_exceptions);
   quon_fesetround(upward);
   quon_feraiseexcept(divide_by_zero);
-  platform::write_x87_control(0x0A7F);
-  platform::write_mxcsr(platform::read_mxcsr() | platform::mxcsr_flush_to_zero);
-  const std::uint32_t before = platform::read_mxcsr() | inexact | platform::fp_denormal;
+  processor::write_x87_control(0x0A7F);
+  processor::write_mxcsr(processor::read_mxcsr() | processor::mxcsr_flush_to_zero);
+  const std::uint32_t before = processor::read_mxcsr() | inexact | processor::fp_denormal;
   for (const auto function : {quon_expq, quon_exp2q, quon_gammaq, quon_erfcq, quon_sinhq})
     function(pack(2.25));
   quon_jnq(3, pack(2.25));
   quon_cexp10q({pack(1), pack(1)});
   quon_clogq({pack(0.625), pack(0.75)});
-  EXPECT_EQ(platform::read_mxcsr() | platform::fp_denormal, before);
-  EXPECT_EQ(platform::read_x87_control(), 0x0A7F);
-  platform::write_x87_control(x87_modes);
-  platform::write_mxcsr(modes);
+  EXPECT_EQ(processor::read_mxcsr() | processor::fp_denormal, before);
+  EXPECT_EQ(processor::read_x87_control(), 0x0A7F);
+  processor::write_x87_control(x87_modes);
+  processor::write_mxcsr(modes);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <atomic>
 
 #include "libfor/core/report.h"
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 
 namespace qarnel {
 namespace {
 
-using namespace platform;
+using namespace processor;
 
 std::atomic<std::uint32_t> settings;
 

@@ -6,7 +6,7 @@
 #include "libfor/statement/frame.h"
 #include "libfor/unit/lock.h"
 #include "platform/diagnostics.h"
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "qarnel/program.h"
 
 namespace qarnel {
@@ -22,14 +22,14 @@ constexpr struct {
   std::uint32_t flag;
   Error warning;
 } signalling_flags[] = {
-    {platform::fp_divide_by_zero, Error::signalling_divide_by_zero},
-    {platform::fp_invalid, Error::signalling_invalid},
-    {platform::fp_overflow, Error::signalling_overflow},
-    {platform::fp_underflow, Error::signalling_underflow},
+    {processor::fp_divide_by_zero, Error::signalling_divide_by_zero},
+    {processor::fp_invalid, Error::signalling_invalid},
+    {processor::fp_overflow, Error::signalling_overflow},
+    {processor::fp_underflow, Error::signalling_underflow},
 };
 
 void report_signalling_flags() {
-  const std::uint32_t raised = platform::raised_fp_flags();
+  const std::uint32_t raised = processor::raised_fp_flags();
   for (const auto& [flag, warning] : signalling_flags)
     if (raised & flag) report(warning);
 }

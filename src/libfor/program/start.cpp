@@ -9,8 +9,8 @@
 #include "libfor/program/exit_handler.h"
 #include "libfor/unit/table.h"
 #include "platform/crt.h"
-#include "platform/fpu.h"
 #include "platform/process.h"
+#include "processor/fpu.h"
 #include "qarnel/program.h"
 
 namespace qarnel {
@@ -21,7 +21,7 @@ namespace {
   set_exit_handler(for__exit_handler);
   platform::add_console_handler(for__console_ctrl_handler);
   if (for_check_env_name("FOR_NOERROR_DIALOGS")) platform::suppress_error_dialogs();
-  platform::clear_fp_flags(platform::fp_all);
+  processor::clear_fp_flags(processor::fp_all);
   split_command_line(platform::command_line());
   for__init_preconnected_units();
   for__read_io_env();

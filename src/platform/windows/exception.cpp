@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "platform/fpu.h"
 #include "platform/windows/bind.h"
+#include "processor/fpu.h"
 
 // Calls routine(argument) and returns true, or false when an exception leaves it. The compiler has no __try,
 // so the frame and its scope table are written out.
@@ -41,6 +41,9 @@ qarnel_call_guarded:
 
 namespace qarnel::platform {
 namespace {
+
+using processor::fp_underflow;
+using processor::mxcsr_mask_shift;
 
 constexpr DWORD trap_flag = 0x100;
 constexpr DWORD sse_underflow_mask = fp_underflow << mxcsr_mask_shift;

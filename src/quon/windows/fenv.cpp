@@ -1,9 +1,9 @@
 // The <fenv.h> that libquadmath is linked with inside the DLL. It changes the rounding mode for a while
 // and relies on these to put it back; MinGW's would leave the caller's SSE unit in the wrong mode.
-#include "platform/fpu.h"
+#include "processor/fpu.h"
 #include "quon/quon.h"
 
-using namespace qarnel::platform;
+using namespace qarnel::processor;
 using namespace qarnel::quon;
 
 // Kept in the caller's fenv_t, which is larger.

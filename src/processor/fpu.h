@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qarnel::platform {
+namespace qarnel::processor {
 
 // The exception flags, as MXCSR and the x87 status word hold them. The x87 control word has their masks
 // in the same places, and MXCSR has them mxcsr_mask_shift bits higher.
@@ -58,4 +58,4 @@ inline void clear_fp_flags(std::uint32_t flags) {
   write_mxcsr(read_mxcsr() & ~flags);
 }
 
-}  // namespace qarnel::platform
+}  // namespace qarnel::processor
