@@ -28,9 +28,11 @@ Error UnformattedInput::transfer(ItemWalk& items) {
   for_lub& unit = *statement_.unit;
   while (items.next() == Ahead::data) {
     if (Error e = items.fill(); failed(e)) return e;
-    const Run run = items.take_run();
+    // Read field by field: a copy of the whole run would wait for the stores that made it.
+    const Run& run = items.run();
     std::span<char> bytes(run.address, run.bytes());
     const Conversion conversion(run.type_code, unit.connection.representation);
+    items.take_run();
     const Error error = conversion.needed() ? get_converted(unit, bytes, conversion) : get_bytes(unit, bytes);
     if (failed(error)) return error;
   }

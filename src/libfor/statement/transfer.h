@@ -34,37 +34,67 @@ struct Transfer {
   Work work;
 };
 
+// The items of one call. True once the statement has ended, with its status. Inlined, because a stream that
+// is passed by address is read back whole before the halves that make it have been stored.
 template <class Work>
-std::int32_t continue_transfer(Transfer<Work>& transfer, ItemStream items, Error error) {
+[[gnu::always_inline]] inline bool run_items(Transfer<Work>& transfer, ItemStream items, Error error,
+                                             std::int32_t& status) {
   if (!failed(error)) {
     ItemWalk walk(items);
     error = transfer.work.transfer(walk);
-    if (!failed(error) && walk.next() == Ahead::end_of_call) return 0;
+    if (!failed(error) && walk.next() == Ahead::end_of_call) return false;
     if (!failed(error)) error = transfer.work.finish();
   }
   if constexpr (requires { transfer.work.abandon(); }) {
     if (failed(error)) transfer.work.abandon();
   }
-  const std::int32_t status = end_statement(transfer.statement, error);
+  status = end_statement(transfer.statement, error);
+  return true;
+}
+
+template <class Work>
+std::int32_t continue_transfer(Transfer<Work>& transfer, ItemStream items, Error error) {
+  std::int32_t status = 0;
+  if (!run_items(transfer, items, error, status)) return 0;
   std::destroy_at(&transfer);
   return_frame(&transfer);
   return status;
 }
 
+template <class Work, class... Extras>
+[[gnu::always_inline]] inline Error begin_transfer(Transfer<Work>& transfer, const Call& call,
+                                                   ItemStream& items, Extras... extras) {
+  if (Error e = begin_statement(transfer.statement, call.options); failed(e)) return e;
+  call.state->running = &transfer;
+  return transfer.work.begin(items, extras...);
+}
+
+// Whether the code stream ends the statement before it ends the call. The walk cannot pass a code that is
+// out of range, so what lies beyond one does not count.
+inline bool ends_statement(ItemStream items) {
+  const std::uint8_t* code = items.codes;
+  while (*code != FOR_TYPE_END && *code != FOR_TYPE_MORE && *code < FOR_TYPE_VOID)
+    code += sizeof(for_item_code);
+  return *code != FOR_TYPE_MORE;
+}
+
 std::int32_t fail_without_frame(const Entry& entry, const Call& call);
 
+// A statement that is over with its first call, as most are, keeps its frame on the stack.
 template <class Work, class... Extras>
 std::int32_t first_call(const Entry& entry, const Call& call, ItemStream items, Extras... extras) {
+  if (ends_statement(items)) {
+    Transfer<Work> transfer(entry, call);
+    const Error error = begin_transfer(transfer, call, items, extras...);
+    std::int32_t status = 0;
+    run_items(transfer, items, error, status);
+    return status;
+  }
   static_assert(sizeof(Transfer<Work>) <= frame_size);
   void* const frame = take_frame(call.state);
   if (!frame) return fail_without_frame(entry, call);
   auto* const transfer = new (frame) Transfer<Work>(entry, call);
-
-  Error error = begin_statement(transfer->statement, call.options);
-  if (!failed(error)) {
-    call.state->running = transfer;
-    error = transfer->work.begin(items, extras...);
-  }
+  const Error error = begin_transfer(*transfer, call, items, extras...);
   return continue_transfer(*transfer, items, error);
 }
 

@@ -28,10 +28,12 @@ Error UnformattedOutput::transfer(ItemWalk& items) {
   for_lub& unit = *statement_.unit;
   while (items.next() == Ahead::data) {
     if (Error e = items.fill(); failed(e)) return e;
-    const Run run = items.take_run();
+    // Read field by field: a copy of the whole run would wait for the stores that made it.
+    const Run& run = items.run();
     const std::string_view bytes(run.address, run.bytes());
     last_item_empty_ = bytes.empty();
     const Conversion conversion(run.type_code, unit.connection.representation);
+    items.take_run();
     const Error error = conversion.needed() ? put_converted(unit, bytes, conversion) : put_bytes(unit, bytes);
     if (failed(error)) return error;
   }
