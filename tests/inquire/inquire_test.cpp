@@ -182,6 +182,16 @@ TEST_F(Inquire, FollowsThePosition) {
   EXPECT_ANSWERS(unit, "NEXTREC=4");
   unit.rewind();
   for (int twice = 0; twice < 2; ++twice) EXPECT_ANSWERS(unit, "POSITION=REWIND");
+  unit.close();
+
+  // Stepping back to the start of the file makes the count of records known again.
+  ASSERT_EQ(unit.open("FILE=record FORM=UNFORMATTED"), 0);
+  unit.write(Items());
+  unit.close();
+  ASSERT_EQ(unit.open("FILE=record FORM=UNFORMATTED POSITION=APPEND"), 0);
+  EXPECT_ANSWERS(unit, "POSITION=APPEND");
+  unit.backspace();
+  EXPECT_ANSWERS(unit, "POSITION=REWIND");
 }
 
 TEST_F(Inquire, FitsAnswersToTheirVariables) {

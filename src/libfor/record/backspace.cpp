@@ -124,8 +124,13 @@ Error step_back(for_lub& unit) {
   }
   if (position(window) == from) return Error::none;
 
+  // At the start of the file the count is known again, whatever came before.
   std::int64_t& number = unit.progress.record_number;
-  number = number < 0 ? Progress::unknown_record : std::max<std::int64_t>(number - 1, 1);
+  if (position(window) == 0) {
+    number = 1;
+  } else if (number >= 0) {
+    number = std::max<std::int64_t>(number - 1, 1);
+  }
   unit.progress.position_asis = false;
   return window.shared_pointer ? for__sync_file_position(window, Error::backspace) : Error::none;
 }
