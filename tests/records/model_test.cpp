@@ -282,7 +282,8 @@ class StreamModel : public ByteModel {
     const std::size_t choice = below(24);
     if (choice < 9) return write_bytes();
     if (choice < 19) return formatted ? read_line() : read_bytes();
-    if (choice < 21) return expect_eof();
+    if (choice < 20) return expect_eof();
+    if (choice < 21) return formatted ? backspace() : expect_eof();
     if (choice < 22) return flush_and_compare();
     return choice < 23 ? rewind() : endfile();
   }
@@ -317,6 +318,16 @@ class StreamModel : public ByteModel {
     const bool ends_in_cr = end > offset && file[end - 1] == '\r';
     expect_read(file.substr(offset, end - ends_in_cr - offset));
     offset = std::min(end + 1, file.size());
+  }
+
+  // To the start of the line before the position, which may lie within it after POS=. A position beyond the
+  // end has no line before it.
+  void backspace() {
+    if (offset > file.size() && !at_eof) return;
+    EXPECT_EQ(unit.backspace(), 0);
+    if (!std::exchange(at_eof, false) && offset > 0) {
+      offset = offset == 1 ? 0 : file.rfind('\n', offset - 2) + 1;
+    }
   }
 
   void rewind() {
