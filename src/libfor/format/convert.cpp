@@ -1,6 +1,7 @@
 #include "libfor/format/convert.h"
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -62,9 +63,28 @@ std::size_t reverse_steps(const char* from, char* to, std::size_t done, std::siz
   return done;
 }
 
+// With SSSE3, which nearly every x86-64 has, one shuffle does the work of five.
+template <std::size_t Size>
+[[gnu::target("ssse3")]] std::size_t shuffle_blocks(const char* from, char* to, std::size_t bytes) {
+  const __m128i order = [] {
+    alignas(16) char bytes_in_order[sizeof(__m128i)];
+    for (std::size_t i = 0; i < sizeof bytes_in_order; ++i)
+      bytes_in_order[i] = static_cast<char>(i - i % Size + Size - 1 - i % Size);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes_in_order));
+  }();
+  std::size_t done = 0;
+  for (; bytes - done >= sizeof(__m128i); done += sizeof(__m128i)) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), _mm_shuffle_epi8(block, order));
+  }
+  return done;
+}
+
 template <std::size_t Size>
 std::size_t reverse_values(const char* from, char* to, std::size_t bytes) {
-  const std::size_t done = reverse_steps<Size, sizeof(__m128i)>(from, to, 0, bytes);
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  const std::size_t done = shuffles ? shuffle_blocks<Size>(from, to, bytes)
+                                    : reverse_steps<Size, sizeof(__m128i)>(from, to, 0, bytes);
   return reverse_steps<Size, Size>(from, to, done, bytes);
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Each block is converted where it lands, while it is still in the cache. So are the values that came before
 // an error.
 Error get_converted(for_lub& unit, std::span<char> bytes, const Conversion& conversion) {
-  constexpr std::size_t block_size = 4 * default_block_size;
+  constexpr std::size_t block_size = default_block_size;
   while (!bytes.empty()) {
     const std::span<char> block = bytes.first(std::min(bytes.size(), block_size));
     std::span<char> missing = block;
