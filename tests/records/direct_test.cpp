@@ -3,6 +3,10 @@
 
 #include "records/support.h"
 
+#ifndef _WIN32
+#include "platform/posix/faults.h"
+#endif
+
 namespace qarnel::testing {
 namespace {
 
@@ -73,6 +77,17 @@ TEST_F(Direct, AnUnbufferedUnitSeesWhatAnotherHasWritten) {
   EXPECT_EQ(get_at(1, 4), "new1");
   other.close();
 }
+
+#ifndef _WIN32
+TEST_F(Direct, FindKeepsWhatABufferedUnitHasReadAhead) {
+  open("ACCESS=DIRECT RECL=1 BUFFERED=YES", "aaaabbbbcccc");
+  EXPECT_EQ(get_at(1, 4), "aaaa");
+  const long calls = platform::file_fault.calls();
+  EXPECT_EQ(find(3), 0);
+  EXPECT_EQ(get_at(3, 4), "cccc");
+  EXPECT_EQ(platform::file_fault.calls(), calls);
+}
+#endif
 
 TEST_F(Direct, InLegacyModeARelativeRecordKnowsWhetherItExists) {
   open("ACCESS=DIRECT ORGANIZATION=RELATIVE RECL=1", "", FOR_FLAG_LEGACY_MODE);

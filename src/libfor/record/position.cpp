@@ -61,6 +61,8 @@ Error find_record(for_lub& unit, std::int64_t number) {
   close_input_record(unit);
   if (Error e = seek_record(unit, number, Error::find); failed(e)) return e;
   unit.progress.position_asis = unit.progress.at_eof = unit.progress.no_current_record = false;
+  // A buffered unit keeps what it has read ahead for the READ that is likely to follow.
+  if (unit.connection.buffered && !unit.window.shared_pointer) return Error::none;
   return for__sync_file_position(unit.window, Error::find);
 }
 
