@@ -26,7 +26,7 @@ template <class T>
 std::string shown(const T& value) {
   std::ostringstream out;
   if constexpr (std::is_floating_point_v<T>) {
-    std::isnan(value) ? out << "nan" : out << value;
+    std::isnan(value) ? out << (std::signbit(value) ? "-nan" : "nan") : out << value;
   } else if constexpr (!std::is_array_v<T>) {
     out << value;
   } else if constexpr (std::is_same_v<std::remove_extent_t<T>, char>) {
@@ -118,7 +118,7 @@ TEST_F(NamelistRead, ConvertsNumbersAndLogicals) {
          {"X=+5, y = -2.5d1 total=1E2", 0, "x=5; total=100; y=-25"},
          {"x=1.9 f=1+2 .5 7", 0, "x=1; f=100 0.5 7"},
          {"f=inf -Infinity,+NaN(1)", 0, "f=inf -inf nan"},
-         {"f=NaN(1) 2", 0, "f=nan 2 0"},
+         {"f=-NaN(1) 2", 0, "f=-nan 2 0"},
          {"z=( 1.5 ,\n 2 ) 3", 0, "z=(1.5,2) (3,0)"},
          {"z=2*(1,-inf) y=(4,5)", 0, "y=4; z=(1,-inf) (1,-inf)"},
          {"l=.t TRUE,7", 0, "l=-1 -1 7"},
@@ -128,6 +128,12 @@ TEST_F(NamelistRead, ConvertsNumbersAndLogicals) {
          {"l=4294967296", 17},
          {"x=1x", 17},
          {"y=+e5", 17},
+         {"x=-", 17},
+         {"y=.", 17},
+         {"y=-.e1", 17},
+         {"f=1.5- 2", 17},
+         {"y=1e+", 17},
+         {"y=1e x=++1", 17, "y=1"},
          {"y=1.2.3", 17},
          {"y=nonsense", 17},
          {"z=(1 2)", 17},

@@ -69,7 +69,8 @@ Error Lexer::lex_number(bool& was_repeat_count) {
   if (Error e = for__nml_read_value(token_.value.emplace()); failed(e)) return e;
   if (!cursor_.take_if('*')) return Error::none;
 
-  const std::string_view count = token_.value->text;
+  std::string_view count = token_.value->text;
+  count.remove_prefix(count.starts_with('+'));
   if (count.starts_with('-') || cvt::read_unsigned(count, decimal_radix, 0, token_.repeat) != cvt_ok)
     return Error::namelist_syntax;
   token_.value.reset();
@@ -77,27 +78,35 @@ Error Lexer::lex_number(bool& was_repeat_count) {
   return Error::none;
 }
 
-// Finds where the number ends. Whether its characters are in a sensible order is for its conversion to say.
+// Finds where the number ends. Its conversion would take a lone sign or point for zero, so, as in
+// list-directed input, the number needs a digit before its exponent, and a sign there needs one after it. A
+// plus sign is kept, since it makes a NaN positive.
 Error Lexer::for__nml_read_value(Constant& number) {
-  cursor_.take(cursor_.span_of([](int c) { return c == '+'; }));
-  const std::size_t sign = cursor_.peek() == '-';
+  const std::size_t sign = is_sign(cursor_.peek());
   std::size_t end = skip_digits(cursor_.rest(), sign);
   const std::size_t integer_end = end;
+  bool well_formed = true;
 
   if (end == sign && starts_special_value(cursor_.peek(end))) {
     end = after_parentheses(cursor_, cursor_.span_of(continues_word, end));
   } else {
-    if (decimal_comma_ ? cursor_.peek(end) == ',' && has_fraction(cursor_, end) : cursor_.peek(end) == '.')
-      end = skip_digits(cursor_.rest(), end + 1);
+    std::size_t digits = end - sign;
+    if (decimal_comma_ ? cursor_.peek(end) == ',' && has_fraction(cursor_, end) : cursor_.peek(end) == '.') {
+      const std::size_t fraction = end + 1;
+      end = skip_digits(cursor_.rest(), fraction);
+      digits += end - fraction;
+    }
     if (is_exponent_letter(cursor_.peek(end))) ++end;
-    if (is_sign(cursor_.peek(end))) ++end;
-    end = skip_digits(cursor_.rest(), end);
+    const bool exponent_sign = is_sign(cursor_.peek(end));
+    const std::size_t exponent = end + exponent_sign;
+    end = skip_digits(cursor_.rest(), exponent);
+    well_formed = digits != 0 && (!exponent_sign || end != exponent);
   }
   number = {end == integer_end ? Kind::integer : Kind::real, cursor_.take(end)};
 
   const int next = cursor_.peek();
   if (!ends_value(next) && next != ')' && next != '*') return reject();
-  return end == 0 || is_exponent_letter(number.text[0]) ? Error::namelist_syntax : Error::none;
+  return well_formed ? Error::none : Error::namelist_syntax;
 }
 
 Error Lexer::for__nml_read_logical() {
