@@ -1,4 +1,8 @@
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <span>
@@ -163,10 +167,32 @@ TEST_F(NamelistWrite, RefusesWhatItCannotWrite) {
   written(items, FOR_FLAG_RELAXED_RECORDS, "ACCESS=DIRECT FORM=FORMATTED RECL=80", 31);
 }
 
+// What READ gives back for a real: the value of the digits that WRITE gave it. G editing writes `digits` of
+// them in its fixed form, which it takes for moderate sizes, and one more in its exponent form.
+template <class Real>
+Real as_written(Real real, int digits) {
+  const double size = std::fabs(real);
+  const bool fixed = size >= 0.1 && size < std::pow(10.0, digits);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*e", fixed ? digits - 1 : digits, static_cast<double>(real));
+  if constexpr (sizeof(Real) == sizeof(float)) return std::strtof(text, nullptr);
+  return std::strtod(text, nullptr);
+}
+
+template <class Real, class Bits>
+Real any_finite(std::mt19937& draw) {
+  for (;;) {
+    const auto bits = static_cast<Bits>((std::uint64_t{draw()} << 32) | draw());
+    if (const auto real = std::bit_cast<Real>(bits); std::isfinite(real)) return real;
+  }
+}
+
 struct Sample {
   Items& describe(Items& items) {
     items.text("sample").text("text").text(chars(text));
     add_array(items, "numbers", numbers);
+    add_array(items, "reals", reals);
+    add_array(items, "singles", singles);
     add_array(items, "flags", flags, FOR_TYPE_LOGICAL4);
     add_array(items, "f", f).text("words").text_section(words[0], 7, {{1, 3, 7}});
     add_components(items.text("tree").text({bytes(tree), sizeof tree}), tree);
@@ -185,15 +211,27 @@ struct Sample {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     for (auto& real : sample.f) real = std::array{0.0, 0.25, -1e200, infinity, -infinity}[draw() % 5];
     for (auto& number : sample.z) number = {draw() % 2 * 0.5F, -3};
+    for (auto& real : sample.reals) real = any_finite<double, std::uint64_t>(draw);
+    for (auto& real : sample.singles) real = any_finite<float, std::uint32_t>(draw);
+    sample.reals[0] = std::numeric_limits<double>::denorm_min() * (draw() % 1'000'000);
+    sample.singles[0] = std::numeric_limits<float>::denorm_min() * static_cast<float>(draw() % 100);
     sample.tree.leaves[1] = {7, {8, 9}};
     return sample;
+  }
+
+  Sample as_read() const {
+    Sample copy = *this;
+    std::ranges::transform(reals, copy.reals, [](double real) { return as_written(real, 15); });
+    std::ranges::transform(singles, copy.singles, [](float real) { return as_written(real, 7); });
+    return copy;
   }
 
   bool operator==(const Sample&) const = default;
 
   char text[150] = {}, words[3][7] = {};
   std::int32_t numbers[9] = {}, flags[4] = {};
-  double f[4] = {};
+  double f[4] = {}, reals[5] = {};
+  float singles[4] = {};
   Tree tree;
   std::complex<float> z[3];
 };
@@ -217,7 +255,7 @@ TEST_F(NamelistWrite, ReadTakesItBackAtAnyRecordLength) {
       EXPECT_EQ(unit.rewind(), 0);
       EXPECT_EQ(unit.with(options).transfer(for_read_seq_nml, copy.describe(in)), 0) << unit.message();
       EXPECT_EQ(unit.close(), 0);
-      EXPECT_TRUE(copy == sample) << read_file("data");
+      EXPECT_TRUE(copy == sample.as_read()) << read_file("data");
     }
 
     std::string file(60 * length, ' ');
@@ -226,7 +264,39 @@ TEST_F(NamelistWrite, ReadTakesItBackAtAnyRecordLength) {
     Items out, in;
     EXPECT_EQ(unit.with(options).transfer(for_write_seq_nml, sample.describe(out.texts(file, length))), 0);
     EXPECT_EQ(unit.with(options).transfer(for_read_seq_nml, copy.describe(in.texts(file, length))), 0);
-    EXPECT_TRUE(copy == sample) << unit.message() << file;
+    EXPECT_TRUE(copy == sample.as_read()) << unit.message() << file;
+  }
+}
+
+// These are IEEE numbers too, with a digit more in the case of the doubles. Their layout has no room for a
+// negative one with three digits in its exponent.
+TEST_F(NamelistWrite, ReadTakesBackTheOtherComplexLayouts) {
+  std::mt19937 draw(2);
+  std::complex<float> singles[50], single_copies[50];
+  std::complex<double> doubles[50], double_copies[50];
+  for (auto& z : singles) {
+    z = {any_finite<float, std::uint32_t>(draw), any_finite<float, std::uint32_t>(draw)};
+  }
+  for (auto& z : doubles) {
+    z = {std::fabs(any_finite<double, std::uint64_t>(draw)),
+         std::fabs(any_finite<double, std::uint64_t>(draw))};
+  }
+  const auto describe = [](Items& items, auto& singles, auto& doubles) -> Items& {
+    add_array(items.text("g"), "s", singles, FOR_TYPE_COMPLEX4_ALT);
+    return add_array(items, "d", doubles, FOR_TYPE_COMPLEX8_ALT);
+  };
+  Items out, in;
+  Unit unit(10, standard);
+  ASSERT_EQ(unit.open("FILE=data STATUS=REPLACE"), 0);
+  EXPECT_EQ(unit.transfer(for_write_seq_nml, describe(out, singles, doubles)), 0);
+  EXPECT_EQ(unit.rewind(), 0);
+  EXPECT_EQ(unit.transfer(for_read_seq_nml, describe(in, single_copies, double_copies)), 0) << unit.message();
+  EXPECT_EQ(unit.close(), 0);
+  for (std::size_t i = 0; i < std::size(singles); ++i) {
+    EXPECT_EQ(single_copies[i],
+              std::complex(as_written(singles[i].real(), 7), as_written(singles[i].imag(), 7)));
+    EXPECT_EQ(double_copies[i],
+              std::complex(as_written(doubles[i].real(), 16), as_written(doubles[i].imag(), 16)));
   }
 }
 
