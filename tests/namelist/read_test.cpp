@@ -27,6 +27,8 @@ std::string shown(const T& value) {
   std::ostringstream out;
   if constexpr (std::is_floating_point_v<T>) {
     std::isnan(value) ? out << (std::signbit(value) ? "-nan" : "nan") : out << value;
+  } else if constexpr (std::is_integral_v<T>) {
+    out << +value;
   } else if constexpr (!std::is_array_v<T>) {
     out << value;
   } else if constexpr (std::is_same_v<std::remove_extent_t<T>, char>) {
@@ -50,6 +52,12 @@ std::string changes(const Everything& group) {
   add("byte", &Everything::byte);
   add("total", &Everything::total);
   add("y", &Everything::y);
+  add("half", &Everything::half);
+  add("bit", &Everything::bit);
+  add("vax", &Everything::vax);
+  add("wide", &Everything::wide);
+  add("w", &Everything::w);
+  add("flat", &Everything::flat);
   add("a", &Everything::a);
   add("f", &Everything::f);
   add("z", &Everything::z);
@@ -114,33 +122,38 @@ class NamelistRead : public Sandbox {
 };
 
 TEST_F(NamelistRead, ConvertsNumbersAndLogicals) {
-  check({{"", 0},
-         {"X=+5, y = -2.5d1 total=1E2", 0, "x=5; total=100; y=-25"},
-         {"x=1.9 f=1+2 .5 7", 0, "x=1; f=100 0.5 7"},
-         {"f=inf -Infinity,+NaN(1)", 0, "f=inf -inf nan"},
-         {"f=-NaN(1) 2", 0, "f=-nan 2 0"},
-         {"z=( 1.5 ,\n 2 ) 3", 0, "z=(1.5,2) (3,0)"},
-         {"z=2*(1,-inf) y=(4,5)", 0, "y=4; z=(1,-inf) (1,-inf)"},
-         {"l=.t TRUE,7", 0, "l=-1 -1 7"},
-         {"x=T y=.true. z=t", 0, "x=-1; y=-1; z=(-1,0) (0,0)"},
-         {"x=1 ! x=2 /\n y=3", 0, "x=1; y=3"},
-         {"x=3 byte=200", 17, "x=3"},
-         {"l=4294967296", 17},
-         {"x=1x", 17},
-         {"y=+e5", 17},
-         {"x=-", 17},
-         {"y=.", 17},
-         {"y=-.e1", 17},
-         {"f=1.5- 2", 17},
-         {"y=1e+", 17},
-         {"y=1e x=++1", 17, "y=1"},
-         {"y=1.2.3", 17},
-         {"y=nonsense", 17},
-         {"z=(1 2)", 17},
-         {"z=(,2)", 17},
-         {"x='1'", 64},
-         {"x= y=1", 17},
-         {"x 1", 17}});
+  check(
+      {{"", 0},
+       {"X=+5, y = -2.5d1 total=1E2", 0, "x=5; total=100; y=-25"},
+       {"x=1.9 f=1+2 .5 7", 0, "x=1; f=100 0.5 7"},
+       {"f=inf -Infinity,+NaN(1)", 0, "f=inf -inf nan"},
+       {"f=-NaN(1) 2", 0, "f=-nan 2 0"},
+       {"z=( 1.5 ,\n 2 ) 3", 0, "z=(1.5,2) (3,0)"},
+       {"z=2*(1,-inf) y=(4,5)", 0, "y=4; z=(1,-inf) (1,-inf)"},
+       {"l=.t TRUE,7", 0, "l=-1 -1 7"},
+       {"x=T y=.true. z=t", 0, "x=-1; y=-1; z=(-1,0) (0,0)"},
+       {"x=1 ! x=2 /\n y=3", 0, "x=1; y=3"},
+       {"half=-300 bit=T w=(1.5,-2) 3 flat=4 blank='ab' wide=(1,2)", 0,
+        "half=-300; bit=-1; wide=0 4611404543450677248 0 4611686018427387904; w=(1.5,-2) (3,0); flat=4 0 0"},
+       {"vax=1", 17},
+       {"flat=4,5", 18, "flat=4 0 0"},
+       {"x=3 byte=200", 17, "x=3"},
+       {"l=4294967296", 17},
+       {"x=1x", 17},
+       {"y=+e5", 17},
+       {"x=-", 17},
+       {"y=.", 17},
+       {"y=-.e1", 17},
+       {"f=1.5- 2", 17},
+       {"y=1e+", 17},
+       {"y=1e x=++1", 17, "y=1"},
+       {"y=1.2.3", 17},
+       {"y=nonsense", 17},
+       {"z=(1 2)", 17},
+       {"z=(,2)", 17},
+       {"x='1'", 64},
+       {"x= y=1", 17},
+       {"x 1", 17}});
   check({{"l=T x=1", 0, "x=1; l=-1 0 0"}, {"l=1", 17}, {"y=T", 17}}, FOR_FLAG_STRICT_LOGICAL);
   check({{"f=1,5,2, 3,e1 x=4,y=5", 0, "x=4; y=5; f=1.5 2 30"},
          {"z=(1,5,2,5)", 0, "z=(1.5,2.5) (0,0)"},

@@ -78,6 +78,11 @@ class Everything {
   Items& describe(Items& items) const {
     items.text("nml").text("x").variable(*x).text("byte").variable(*byte).text("total").variable(*total);
     items.text("y").variable(*y).text("quad").variable((*quad)[0], FOR_TYPE_REAL16);
+    items.text("half").variable(*half).text("bit").variable(*bit, FOR_TYPE_LOGICAL1);
+    items.text("vax").variable(*vax, FOR_TYPE_REAL_VAX_D);
+    items.text("wide").variable((*wide)[0], FOR_TYPE_COMPLEX16);
+    add_array(items, "w", *w, FOR_TYPE_COMPLEX8_ALT).text("flat").array(*flat);
+    items.text("blank").text({*blank + 1, 0});
     add_array(items, "a", *a);
     add_array(items, "f", *f);
     add_array(items, "z", *z);
@@ -94,10 +99,16 @@ class Everything {
   }
 
   Boxed<std::int32_t> x, last;
-  Boxed<std::int8_t> byte;
+  Boxed<std::int8_t> byte, bit;
+  Boxed<std::int16_t> half;
   Boxed<std::int64_t> total;
   Boxed<float> y;
+  Boxed<std::uint64_t> vax;
   Boxed<std::uint64_t[2]> quad;
+  Boxed<std::uint64_t[4]> wide;
+  Boxed<std::complex<double>[2]> w;
+  Boxed<std::int32_t[3]> flat;
+  Boxed<char[1]> blank;  // a member of no length just past it
   Boxed<std::int32_t[5]> a;
   Boxed<double[3]> f;
   Boxed<std::complex<float>[2]> z;
