@@ -7,6 +7,7 @@
 #include <random>
 #include <span>
 
+#include "support/ending.h"
 #include "support/namelist.h"
 #include "support/sandbox.h"
 #include "support/unit.h"
@@ -165,6 +166,17 @@ TEST_F(NamelistWrite, RefusesWhatItCannotWrite) {
   written(Items().text("g").text("no_data"), standard, "", 48);
   written(items, standard, "FORM=UNFORMATTED", 31);
   written(items, FOR_FLAG_RELAXED_RECORDS, "ACCESS=DIRECT FORM=FORMATTED RECL=80", 31);
+
+  // The checks come in this order, and a report tells the last two apart.
+  const auto refuse = [&](const char* specifiers) {
+    Unit unit(10, standard);
+    unit.flags &= ~all_branches;
+    unit.open(std::string("FILE=output ") + specifiers);
+    return unit.transfer(for_write_seq_nml, items);
+  };
+  EXPECT_EXIT(refuse("ACTION=READ ACCESS=DIRECT FORM=UNFORMATTED RECL=8"), exits_with(47), "READONLY");
+  EXPECT_EXIT(refuse("ACCESS=DIRECT FORM=UNFORMATTED RECL=8"), exits_with(259), "sequential-access I/O");
+  EXPECT_EXIT(refuse("FORM=UNFORMATTED"), exits_with(257), "formatted I/O to unit open for unformatted");
 }
 
 // What READ gives back for a real: the value of the digits that WRITE gave it. G editing writes `digits` of
