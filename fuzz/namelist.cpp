@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status =
       unit.with(modes & 8 ? "DECIMAL=COMMA" : "").transfer(for_read_seq_nml, group.describe(items));
   const std::initializer_list<int> expected = {0, -1, 17, 18, 19, 64};
-  fuzz::require(std::ranges::count(expected, status) == 1, "the status is one of namelist input");
+  // The answer to a query may meet a value that output cannot convert (63), or a type it cannot take (61).
+  const bool answers = input.rest().find('?') != std::string_view::npos && (status == 61 || status == 63);
+  fuzz::require(std::ranges::count(expected, status) == 1 || answers, "the status is one of namelist input");
   fuzz::require(status <= 0 || unit.message().find(", line ") != std::string::npos,
                 "an error says where it is");
   if (length == 0) fuzz::require(unit.close() == 0, "the unit is usable");
