@@ -147,12 +147,10 @@ TEST_F(NamelistWrite, EncodesAndStartsAtPos) {
   EXPECT_EQ(read_file("stream"), "kept\n &G\r\n /\r\n");
 }
 
-TEST_F(NamelistWrite, FinishesTheGroupBeforeItReportsStars) {
+TEST_F(NamelistWrite, WritesEveryPartInFull) {
   std::complex<double> z(-1e-300, 1);
-  const Items items = Items().text("g").text("z").variable(z, FOR_TYPE_COMPLEX8_ALT).text("l").logical(true);
-  const std::string text = written(items, standard, "", 63);
-  EXPECT_THAT(text, ::testing::EndsWith("***,1.000000000000000),\n L       = T\n /\n"));
-  EXPECT_EQ(written(items, standard | FOR_FLAG_IGNORE_OVERFLOW), text);
+  const Items items = Items().text("g").text("z").variable(z, FOR_TYPE_COMPLEX8_ALT);
+  EXPECT_EQ(written(items, standard), " &G\n Z       =(-1.0000000000000000E-300,1.000000000000000)\n /\n");
 }
 
 TEST_F(NamelistWrite, RefusesWhatItCannotWrite) {
@@ -280,8 +278,7 @@ TEST_F(NamelistWrite, ReadTakesItBackAtAnyRecordLength) {
   }
 }
 
-// These are IEEE numbers too, with a digit more in the case of the doubles. Their layout has no room for a
-// negative one with three digits in its exponent.
+// These are IEEE numbers too, with a digit more in the case of the doubles.
 TEST_F(NamelistWrite, ReadTakesBackTheOtherComplexLayouts) {
   std::mt19937 draw(2);
   std::complex<float> singles[50], single_copies[50];
@@ -289,10 +286,8 @@ TEST_F(NamelistWrite, ReadTakesBackTheOtherComplexLayouts) {
   for (auto& z : singles) {
     z = {any_finite<float, std::uint32_t>(draw), any_finite<float, std::uint32_t>(draw)};
   }
-  for (auto& z : doubles) {
-    z = {std::fabs(any_finite<double, std::uint64_t>(draw)),
-         std::fabs(any_finite<double, std::uint64_t>(draw))};
-  }
+  for (auto& z : doubles)
+    z = {any_finite<double, std::uint64_t>(draw), any_finite<double, std::uint64_t>(draw)};
   const auto describe = [](Items& items, auto& singles, auto& doubles) -> Items& {
     add_array(items.text("g"), "s", singles, FOR_TYPE_COMPLEX4_ALT);
     return add_array(items, "d", doubles, FOR_TYPE_COMPLEX8_ALT);

@@ -16,6 +16,9 @@ EditContext list_context_of(const Statement& statement) {
 Error BareValue::edit(const Value& value, const EditContext& context) {
   Edit layout = list_edit(value.type_code, context.second_layout);
   layout.left_justified = true;
+  // The text has no field to fit, and the layout of FOR_TYPE_COMPLEX8_ALT leaves no room for the sign of a
+  // part with a three-digit exponent. One column more changes no other text than those stars.
+  ++layout.width;
   const Error error = for__format_output_item(value, layout, context, field_);
   if (failed(error) && error != Error::output_conversion) return error;
   size_ = std::find(field_, field_ + layout.width, ' ') - field_;
