@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status =
       unit.with(modes & 8 ? "DECIMAL=COMMA" : "").transfer(for_read_seq_nml, group.describe(items));
   const std::initializer_list<int> expected = {0, -1, 17, 18, 19, 64};
-  // The answer to a query may meet a value that output cannot convert (63), or a type it cannot take (61).
-  const bool answers = input.rest().find('?') != std::string_view::npos && (status == 61 || status == 63);
+  // The answer to a query meets a type that formatted output cannot take.
+  const bool answers = input.rest().find('?') != std::string_view::npos && status == 61;
   fuzz::require(std::ranges::count(expected, status) == 1 || answers, "the status is one of namelist input");
   fuzz::require(status <= 0 || unit.message().find(", line ") != std::string::npos,
                 "an error says where it is");
