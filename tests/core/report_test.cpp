@@ -103,7 +103,8 @@ TEST(ReportThreads, EachFillsItsOwnIomsg) {
   const auto run = [](std::string text, std::string expected) {
     for (int i = 0; i < 500; ++i) {
       std::string iomsg(expected.size(), '?');
-      report_with_iomsg(iomsg, Error{401}, text);
+      const FillIn fill_in(text);
+      report({Error{401}, {&fill_in, 1}, iomsg});
       ASSERT_EQ(iomsg, expected);
     }
   };

@@ -31,11 +31,6 @@ void report(Error error, const Values&... values) {
   report({error, std::array<FillIn, sizeof...(Values)>{FillIn(values)...}});
 }
 
-template <class... Values>
-void report_with_iomsg(std::span<char> iomsg, Error error, const Values&... values) {
-  report({error, std::array<FillIn, sizeof...(Values)>{FillIn(values)...}, iomsg});
-}
-
 // Error 8. The source file is named without its extension.
 [[noreturn]] void report_inconsistency(const char* file, std::int32_t line);
 
