@@ -92,9 +92,16 @@ TEST_F(Windows, AProgramsOwnRoutineOpensTheFile) {
   ASSERT_EQ(unit.close(), 0);
   EXPECT_EQ(read_file("elsewhere"), "\0\0\0\0abcd"s);
 
-  set_env("FOR_DO_NOT_CASHE_DIRECT_FILE", " 3,9-12");
-  ASSERT_EQ(open_with(elsewhere, "ACCESS=DIRECT RECL=1"), 0);
-  EXPECT_EQ(seen_flags, FILE_ATTRIBUTE_NORMAL);
+  // The list of units that go without the hint, as unit 10 reads it.
+  const std::pair<const char*, bool> lists[] = {{" 3,9-12", false}, {"+10", false},     {"-10", false},
+                                                {"3,,10x", false},  {"3 10", true},     {"10-", true},
+                                                {"12-9", true},     {"11,9--10", true}, {"", true}};
+  for (const auto& [list, hinted] : lists) {
+    set_env("FOR_DO_NOT_CASHE_DIRECT_FILE", list);
+    ASSERT_EQ(open_with(elsewhere, "ACCESS=DIRECT RECL=1"), 0);
+    EXPECT_EQ(seen_flags, FILE_ATTRIBUTE_NORMAL | (hinted ? FILE_FLAG_RANDOM_ACCESS : 0)) << list;
+    ASSERT_EQ(unit.close(), 0);
+  }
 }
 
 TEST_F(Windows, AWriteProtectedFileOpensForReading) {

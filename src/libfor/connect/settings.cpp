@@ -28,6 +28,16 @@ std::string_view split_off(std::string_view& text, char separator) {
   return head;
 }
 
+// Read as atoi reads it: white space, a sign, then digits up to the first other character; 0 without digits.
+std::int32_t leading_number(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  std::int32_t number = 0;
+  std::from_chars(text.begin(), text.end(), number);
+  return negative ? -number : number;
+}
+
 struct Choice {
   std::string_view name;
   std::uint8_t value;
@@ -176,16 +186,13 @@ for_record_type for__fmt_terminator(std::int32_t unit) {
 
 bool wants_random_access_hint(std::int32_t unit) {
   std::string_view value = trim_name(environment_value("FOR_DO_NOT_CASHE_DIRECT_FILE").value_or(""));
-  const auto number_in = [](std::string_view digits) {
-    std::int32_t number = 0;
-    std::from_chars(digits.begin(), digits.end(), number);
-    return number;
-  };
   for (std::string_view list = split_off(value, ' '); !list.empty();) {
     std::string_view item = split_off(list, ',');
     if (item.empty()) continue;
-    const std::int32_t low = number_in(split_off(item, '-'));
-    if (low <= unit && unit <= (item.empty() ? low : number_in(item))) return false;
+    // "3-" is the range 3 to 0, which holds no unit.
+    const bool range = item.find('-') != item.npos;
+    const std::int32_t low = leading_number(split_off(item, '-'));
+    if (low <= unit && unit <= (range ? leading_number(item) : low)) return false;
   }
   return true;
 }
