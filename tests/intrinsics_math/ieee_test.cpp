@@ -124,7 +124,13 @@ TEST_F(Ieee, TheSavedStatusIsPrintedOnRequest) {
   for_ieee_status status;
   ::testing::internal::CaptureStdout();
   __for_ieee_store_env_(&status);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   set_env("IEEE_DUMP_FP_STATUS", "yes");
+  ::testing::internal::CaptureStdout();
+  __for_ieee_store_env_(&status);
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+              ::testing::StartsWith("---PROLOGUE---\nFortran f-p control word = "));
+  ::testing::internal::CaptureStdout();
   __for_ieee_restore_env_(at(for_ieee_status{0x20, 0x27F, 0x1F80, 0x100}));
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "---EPILOGUE---\n"

@@ -70,6 +70,12 @@ TEST_F(Close, PrintsTheVeryFileAndKeepsItWhenThatFails) {
   EXPECT_EQ(read_file("PRN-FILE"), std::string(20000, 'p'));
   EXPECT_FALSE(file_exists("%NAME%"));
   EXPECT_TRUE(file_exists("other"));
+
+  set_env("FOR_DEFAULT_PRINT_DEVICE", "printer");
+  write_file("%NAME%", "q");
+  ASSERT_EQ(unit.open("FILE=%NAME%"), 0);
+  EXPECT_EQ(unit.close("DISPOSE=PRINT"), 0);
+  EXPECT_EQ(read_file("printer"), "q");
 }
 
 TEST_F(Close, StandardOutputStaysOpenAndItsFileIsNotCutOff) {

@@ -150,6 +150,10 @@ TEST_F(Open, AScratchFileLeavesNothingBehind) {
   EXPECT_EQ(unit.open("STATUS=SCRATCH RECL=-1"), 37);
   ASSERT_EQ(unit.open("STATUS=SCRATCH"), 0);
   ASSERT_EQ(put(unit, "kept"), 0);
+#ifdef _WIN32
+  // A POSIX system forgets the name at once.
+  EXPECT_FALSE(std::filesystem::is_empty("temporary"));
+#endif
   ASSERT_EQ(unit.open("STATUS=SCRATCH DELIM=QUOTE"), 0);
   std::string text = "....";
   ASSERT_EQ(unit.rewind(), 0);
@@ -252,6 +256,17 @@ TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {
     EXPECT_EXIT(std::exit(integer_one_on(10, "")[0]), exits_with(1), HasSubstr("warning (96): F_UFMTENDIAN"))
         << value;
   }
+
+  set_env("FOR_FMT_TERMINATOR", "LF;crlf:3");
+  const auto line_of_unit_3 = [] {
+    Unit unit(3);
+    put(unit, "a");
+    unit.close();
+    std::exit(read_file("fort.3") == "a\r\n" ? 0 : 1);
+  };
+  EXPECT_EXIT(
+      line_of_unit_3(), exits_with(0),
+      HasSubstr("warning (402): FOR_FMT_TERMINATOR environment variable was ignored:erroneous syntax"));
 }
 
 TEST_F(Open, TheEnvironmentChoosesLineEndsButNotOfDirectFiles) {
@@ -295,6 +310,32 @@ TEST_F(Open, DefaultsAreReadAtStartUp) {
   for (const bool formatted : {true, false}) {
     EXPECT_EXIT(std::exit(write_direct(formatted, "abcd")), exits_with(0), "") << formatted;
     EXPECT_EXIT(std::exit(write_direct(formatted, "abcde")), exits_with(66), "") << formatted;
+  }
+}
+
+TEST_F(Open, TheDefaultBlockSizeAndBufferCountBoundWhatIsHeldBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Six records of 100 bytes: the status tells how many reached the file.
+  const auto hundreds_written = [](const char* specifiers) {
+    Unit unit(10);
+    unit.open(specifiers);
+    for (int i = 0; i < 6; ++i) put(unit, std::string(98, 'x'));
+    std::exit(static_cast<int>(read_file("fort.10").size() / 100));
+  };
+  const struct {
+    const char* block_size;
+    const char* buffer_count;
+    const char* specifiers;
+    int written;
+  } cases[] = {
+      {nullptr, nullptr, "BUFFERED=YES", 0},         {"512", nullptr, "BUFFERED=YES", 6},
+      {"600", nullptr, "BUFFERED=YES", 0},           {"5 12", "2", "BUFFERED=YES", 0},
+      {"512", "2", "BUFFERED=YES BUFFERCOUNT=1", 6}, {"512", nullptr, "BUFFERED=YES BLOCKSIZE=1024", 0}};
+  for (const auto& [block_size, buffer_count, specifiers, written] : cases) {
+    set_env("FORT_BLOCKSIZE", block_size);
+    set_env("FORT_BUFFERCOUNT", buffer_count);
+    std::filesystem::remove("fort.10");
+    EXPECT_EXIT(hundreds_written(specifiers), exits_with(written), "") << block_size << ' ' << specifiers;
   }
 }
 
