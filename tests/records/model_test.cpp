@@ -272,10 +272,12 @@ class ByteModel : public Model {
   std::size_t offset = 0;
 };
 
+// Stream access, and sequential files without framing, where a record is whatever a statement transfers.
 class StreamModel : public ByteModel {
   void start() override {
     ByteModel::start();
-    write_ends_file_ = formatted;
+    write_ends_file_ = ends_file_after_move_;
+    record_number_ = 1;
   }
 
   void step() override {
@@ -283,14 +285,14 @@ class StreamModel : public ByteModel {
     if (choice < 9) return write_bytes();
     if (choice < 19) return formatted ? read_line() : read_bytes();
     if (choice < 20) return expect_eof();
-    if (choice < 21) return formatted ? backspace() : expect_eof();
+    if (choice < 21) return formatted || sequential_ ? backspace() : expect_eof();
     if (choice < 22) return flush_and_compare();
     return choice < 23 ? rewind() : endfile();
   }
 
   // Near the last transfer as often as anywhere else, and sometimes beyond the end.
   void maybe_seek() {
-    if (below(2) == 0) return;
+    if (sequential_ || below(2) == 0) return;
     offset = below(2) == 0 ? below(file.size() + 10) : offset - std::min(offset, below(40)) + below(10);
     seek = "POS=" + std::to_string(offset + 1);
   }
@@ -301,12 +303,14 @@ class StreamModel : public ByteModel {
     EXPECT_EQ(write(text), 0);
     overwrite(kind.frame(text));
     if (std::exchange(write_ends_file_, false)) file.resize(offset);
+    ++record_number_;
   }
 
   void read_bytes() {
     maybe_seek();
     const std::size_t size = 1 + some_size();
     const bool enough = offset + size <= file.size();
+    record_number_ += offset < file.size();
     expect_read(enough ? file.substr(offset, size) : std::string(size, '?'), enough ? 0 : -1);
     offset = std::max(offset, std::min(offset + size, file.size()));
   }
@@ -323,6 +327,7 @@ class StreamModel : public ByteModel {
   // To the start of the line before the position, which may lie within it after POS=. A position beyond the
   // end has no line before it.
   void backspace() {
+    if (sequential_) return step_back();
     if (offset > file.size() && !at_eof) return;
     EXPECT_EQ(unit.backspace(), 0);
     if (!std::exchange(at_eof, false) && offset > 0) {
@@ -330,11 +335,23 @@ class StreamModel : public ByteModel {
     }
   }
 
+  // Without framing the way back is RECL bytes, or one byte of a binary file. As for every record type, the
+  // count of records knows where the first one starts, and that there is nothing before it.
+  void step_back() {
+    EXPECT_EQ(unit.backspace(), 0);
+    write_ends_file_ = true;
+    if (std::exchange(at_eof, false) || offset == 0 || record_number_ == 1) return;
+    const std::size_t step = kind.recl == 0 ? 1 : (offset - 1) % kind.recl + 1;
+    offset = record_number_ == 2 ? 0 : offset - step;
+    record_number_ = offset == 0 ? 1 : record_number_ - 1;
+  }
+
   void rewind() {
     EXPECT_EQ(unit.rewind(), 0);
     offset = 0;
     at_eof = false;
-    write_ends_file_ = formatted;
+    write_ends_file_ = ends_file_after_move_;
+    record_number_ = 1;
   }
 
   void endfile() {
@@ -344,12 +361,17 @@ class StreamModel : public ByteModel {
     write_ends_file_ = false;
   }
 
+  const bool sequential_ = std::string_view(kind.specifiers).find("ACCESS=STREAM") == std::string_view::npos;
+  const bool ends_file_after_move_ = formatted || sequential_;
   bool write_ends_file_ = false;
+  std::int64_t record_number_ = 1;
 };
 
 const Kind stream_kinds[] = {
     {"Bytes", "ACCESS=STREAM", unframed},
     {"Text", "FORM=FORMATTED ACCESS=STREAM", with_crlf},
+    {"Binary", "FORM=BINARY", unframed},
+    {"Unframed", "RECORDTYPE=STREAM RECL=2500", unframed, 10000},
 };
 
 TEST_P(StreamModel, Agrees) { play(); }
