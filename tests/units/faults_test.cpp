@@ -485,6 +485,33 @@ TEST_F(Faults, HeldBackRecordsOutlastAFullDisk) {
   EXPECT_EQ(unit.close(), 28);
 }
 
+// After a READ the system's file pointer stands beyond the program's position, so an ENDFILE whose seek fails
+// must cut nothing. Tried again, it cuts where it should.
+TEST_F(Faults, AFailedEndfileCutsNothing) {
+  const std::string record(1000, 'r');
+  const std::string framed = "\xE8\3\0\0"s + record + "\xE8\3\0\0"s;
+  const std::string older = framed + framed + framed;
+  for (long nth = 1, struck = true; struck; ++nth) {
+    SCOPED_TRACE("call " + std::to_string(nth));
+    write_file("fort.10", older);
+    Unit unit(10);
+    ASSERT_EQ(unit.open("FORM=UNFORMATTED BLOCKSIZE=512"), 0);
+    std::string text(record.size(), '?');
+    ASSERT_EQ(unit.read(Items().text(text)), 0);
+    platform::file_fault.arm(nth);
+    const int status = unit.endfile();
+    struck = !platform::file_fault.armed();
+    platform::file_fault.arm(0);
+    if (status != 0) {
+      EXPECT_EQ(status, 33);
+      EXPECT_TRUE(read_file("fort.10") == older);
+      EXPECT_EQ(unit.endfile(), 0);
+    }
+    EXPECT_TRUE(read_file("fort.10") == framed);
+    ASSERT_EQ(unit.close(), 0);
+  }
+}
+
 // FLUSH moves no record, so its failure leaves the rest of a line to the next READ.
 TEST_F(Faults, AFailedFlushLeavesAnOpenRecordOpen) {
   write_file("fort.10", "abcdef\r\n");
