@@ -119,6 +119,7 @@ TEST_F(Direct, DefineFileDeclaresAUnitAndItsVariable) {
   EXPECT_EQ(define(3, 0), 37);
   EXPECT_EQ(define(3, 1), 0);
   EXPECT_EQ(define(3, 1), 21);
+  EXPECT_EQ(unit.open("FILE=data"), 21);
   EXPECT_EQ(for_unlock(&unit.state, unit.number, unit.flags), 0);
   EXPECT_FALSE(file_exists("fort.10"));
 
@@ -133,6 +134,27 @@ TEST_F(Direct, DefineFileDeclaresAUnitAndItsVariable) {
   EXPECT_EQ(define(3, 1), 34);
   unit.close();
   EXPECT_EQ(read_file("fort.10"), bytes("'ab' 0000 'c' 00"));
+}
+
+TEST_F(Direct, RewriteAndDeleteAlsoNameTheNextRecord) {
+  Specifiers list("FILE=data FORM=UNFORMATTED ACCESS=DIRECT ORGANIZATION=RELATIVE RECL=1");
+  list.items.variable(next[0]).as(FOR_SPEC_ASSOCIATEVARIABLE);
+  ASSERT_EQ(for_open(&unit.state, unit.number, unit.flags, list.items.codes(), list.items.args()), 0);
+  EXPECT_EQ(put_at(5, "abcd"), 0);
+  next[0] = 0;
+  EXPECT_EQ(rewrite("efgh"), 0);
+  EXPECT_EQ(next[0], 6);
+  EXPECT_EQ(erase(3), 0);
+  EXPECT_THAT(next, ::testing::ElementsAre(4, -1));
+  EXPECT_EQ(closed_file(), std::string(16, '\0') + "efgh");
+}
+
+// A variable that is no integer cannot be told the record.
+TEST_F(Direct, FindRefusesAnAssociatedVariableOfAnotherType) {
+  float variable = -1;
+  ASSERT_EQ(for_define_file(&unit.state, unit.number, unit.flags, 3, 1, &variable, FOR_TYPE_REAL4), 0);
+  EXPECT_EQ(find(2), 48);
+  EXPECT_EQ(variable, -1);
 }
 
 TEST_F(Direct, RelaxedRecordsAllowSequentialStatements) {
