@@ -32,6 +32,11 @@ TEST_F(Positioning, OnlyEndfileConnectsAUnit) {
   EXPECT_EQ(unit.eof(), -1);
 }
 
+TEST_F(Positioning, EofHasNoAnswerForTheConsole) {
+  ASSERT_EQ(unit.open("FILE=CON"), 0);
+  EXPECT_EXIT(unit.eof(), exits_with(587), "EOF illegal on terminal device");
+}
+
 TEST_F(Positioning, EofWorksOnAUnitThatMayNotRead) {
   open("ACTION=WRITE", framed("old"));
   EXPECT_EQ(unit.eof(), 0);
