@@ -8,6 +8,7 @@ namespace qarnel::testing {
 namespace {
 
 using Positioning = Records;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 TEST_F(Positioning, StatementsAreCheckedAgainstTheConnection) {
@@ -21,6 +22,23 @@ TEST_F(Positioning, StatementsAreCheckedAgainstTheConnection) {
   EXPECT_THAT(statuses("ACCESS=KEYED RECL=1"), ElementsAre(265, 20, 33));
   EXPECT_THAT(statuses("RECORDTYPE=STREAM_LF"), ElementsAre(0, 0, 33));
   EXPECT_THAT(statuses("ACTION=READ"), ElementsAre(0, 0, 33));
+}
+
+TEST_F(Positioning, OnlyAStreamTakesPos) {
+  const auto statuses = [&](const char* options) {
+    return std::array{unit.with(options).backspace(),
+                      unit.with(options).rewind(),
+                      unit.with(options).endfile(),
+                      unit.with(options).flush(),
+                      unit.with(options).call(for_find, std::int64_t{1}),
+                      unit.with(options).call(for_delete, std::int64_t{1})};
+  };
+  EXPECT_THAT(statuses("POS=1"), Each(109));
+  EXPECT_FALSE(file_exists("fort.10"));
+  open();
+  EXPECT_THAT(statuses("POS=1"), Each(31));
+  open("ACCESS=STREAM");
+  EXPECT_THAT(statuses("POS=0"), Each(111));
 }
 
 TEST_F(Positioning, OnlyEndfileConnectsAUnit) {
