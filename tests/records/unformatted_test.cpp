@@ -175,6 +175,15 @@ TEST_F(Unformatted, AValueThatCannotBeConvertedIsOnlyReported) {
     std::exit(went_on ? 0 : 1);
   };
   EXPECT_EXIT(write_too_large(), exits_with(0), "info \\(95\\): floating point conversion failed");
+
+  const auto read_reserved_operand = [&] {
+    open("ACCESS=STREAM CONVERT=VAXD", bytes("0080 0102 'end'"));
+    float value = 0;
+    const std::string text(3, '?');
+    const bool went_on = unit.read(Items().variable(value).text(text)) == 0 && text == "end";
+    std::exit(went_on ? 0 : 1);
+  };
+  EXPECT_EXIT(read_reserved_operand(), exits_with(0), "info \\(95\\): floating point conversion failed");
 }
 
 TEST_F(Unformatted, AShortRecordDeliversWhatItHas) {
