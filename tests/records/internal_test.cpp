@@ -33,15 +33,21 @@ TEST_F(Subrecords, SignsLinkThem) {
   }
 }
 
+// BACKSPACE reads their words in the byte order of the unit too.
 TEST_F(Subrecords, AValueIsReversedAsAWhole) {
   open_with_limit(3, "CONVERT=BIG_ENDIAN");
   std::int32_t value = 0x01020304;
+  EXPECT_EQ(put("a"), 0);
   EXPECT_EQ(unit.write(Items().variable(value)), 0);
   unit.rewind();
-  value = 0;
-  EXPECT_EQ(unit.read(Items().variable(value)), 0);
-  EXPECT_EQ(value, 0x01020304);
-  EXPECT_EQ(closed_file(), bytes("FFFFFFFD 010203 00000003  00000001 04 FFFFFFFF"));
+  EXPECT_EQ(get(1), "a");
+  for (int pass = 0; pass < 2; ++pass) {
+    value = 0;
+    EXPECT_EQ(unit.read(Items().variable(value)), 0);
+    EXPECT_EQ(value, 0x01020304);
+    EXPECT_EQ(unit.backspace(), 0);
+  }
+  EXPECT_EQ(closed_file(), bytes("00000001 'a' 00000001  FFFFFFFD 010203 00000003  00000001 04 FFFFFFFF"));
 }
 
 // These are too long for the buffer, so their leading words are filled in behind held-back records.
