@@ -87,6 +87,17 @@ TEST_F(Direct, FindKeepsWhatABufferedUnitHasReadAhead) {
   EXPECT_EQ(get_at(3, 4), "cccc");
   EXPECT_EQ(platform::file_fault.calls(), calls);
 }
+
+TEST_F(Direct, FindAndDeleteTellOfAFileThatCannotBeSought) {
+  const std::pair<decltype(for_find)*, int> cases[] = {{for_find, 57}, {for_delete, 55}};
+  for (const auto& [statement, error] : cases) {
+    open("ACCESS=DIRECT RECL=1 ORGANIZATION=RELATIVE", "aaaabbbb");
+    platform::file_fault.arm(1);
+    EXPECT_EQ(unit.call(statement, std::int64_t{2}), error);
+    platform::file_fault.arm(0);
+    EXPECT_EQ(closed_file(), "aaaabbbb");
+  }
+}
 #endif
 
 TEST_F(Direct, InLegacyModeARelativeRecordKnowsWhetherItExists) {
