@@ -64,6 +64,7 @@ std::string changes(const Everything& group) {
   add("l", &Everything::l);
   add("m", &Everything::m);
   add("back", &Everything::back);
+  add("same", &Everything::same);
   add("c", &Everything::c);
   add("s", &Everything::s);
   add("obj", &Everything::obj);
@@ -199,6 +200,8 @@ TEST_F(NamelistRead, WalksSections) {
          {"m(:,::2)=1 2 3 4", 0, "m=1 2 0 0 3 4"},
          {"m(-1,\n 2:)=1 2", 0, "m=0 0 1 0 2 0"},
          {"back(2:)=1 2", 0, "back=2 1 0"},
+         {"same=1 2 3", 0, "same=3"},
+         {"same(3:2:-1)=4 5 6", 18, "same=5"},
          {"a(2:5:9223372036854775807)=1 2", 18, "a=0 1 0 0 0"},
          {"a(2:1:-9223372036854775808)=1", 0, "a=0 1 0 0 0"},
          {"a(4294967297)=1", 19},
@@ -271,6 +274,14 @@ TEST_F(NamelistRead, FindsItsGroupAndItsEnd) {
                        {" $nml x=1 /", 0, "x=1"}});
   EXPECT_EQ(from_variable("&other x=1 / &nml x=2 /", standard, 0), "x=2");
   EXPECT_EQ(from_variable("", standard, -1), "");
+
+  // Elements of no length hold nothing, however long the file says it is.
+  const Everything group;
+  Items items;
+  EXPECT_EQ(Unit(FOR_UNIT_INTERNAL, standard)
+                .transfer(for_read_seq_nml, group.describe(items.texts("&nml x=1/", 0))),
+            -1);
+  EXPECT_EQ(changes(group), "");
 }
 
 TEST_F(NamelistRead, LeavesTheUnitAtTheNextRecordAndSaysWhereItFailed) {
@@ -322,13 +333,19 @@ TEST_F(NamelistRead, DecodesAndStartsAtPos) {
 TEST_F(NamelistRead, AnswersQueriesOnTheTypeUnit) {
   set_env("FOR_TYPE", "typed");
   std::int32_t i = 0, j = 0;
-  Items items;
-  items.text("?\n&g i=1 =? j=2 /").text("g").text("i").variable(i).text("j").variable(j);
-  EXPECT_EQ(Unit(FOR_UNIT_INTERNAL, standard | FOR_FLAG_NO_LEADING_BLANKS).transfer(for_read_seq_nml, items),
-            0);
+  const auto read = [&](std::string_view text) {
+    Items items;
+    items.text(text).text("g").text("i").variable(i).text("j").variable(j);
+    return Unit(FOR_UNIT_INTERNAL, standard | FOR_FLAG_NO_LEADING_BLANKS).transfer(for_read_seq_nml, items);
+  };
+  EXPECT_EQ(read("?\n&g i=1 =? j=2 /"), 0);
   EXPECT_EQ(j, 2);
+  // A query ends the values of the object before it.
+  EXPECT_EQ(read("&g j=3 ? 4 /"), 17);
+  EXPECT_EQ(j, 3);
   EXPECT_EQ(Unit(FOR_UNIT_TYPE).close(), 0);
-  EXPECT_EQ(read_file("typed"), " &G\r\n I,\r\n J\r\n /\r\n &G\r\n I       = 1,\r\n J       = 0\r\n /\r\n");
+  const std::string names = " &G\r\n I,\r\n J\r\n /\r\n";
+  EXPECT_EQ(read_file("typed"), names + " &G\r\n I       = 1,\r\n J       = 0\r\n /\r\n" + names);
 }
 
 using NamelistThreads = NamelistRead;

@@ -89,6 +89,7 @@ class Everything {
     add_array(items, "l", *l, FOR_TYPE_LOGICAL4);
     items.text("m").section(&(*m)[0][0], {{-1, 0, 4}, {1, 3, 8}});
     items.text("back").section(&(*back)[2], {{1, 3, -4}});
+    items.text("same").section(&*same, {{1, 3, 0}});
     items.text("none").section(&*x, {{1, 0, 4}});
     items.text("c").text(chars(*c));
     items.text("s").text_section(&(*s)[0][0], 3, {{1, 3, 3}});
@@ -98,7 +99,7 @@ class Everything {
     return items.text("last").variable(*last);
   }
 
-  Boxed<std::int32_t> x, last;
+  Boxed<std::int32_t> x, last, same;  // `same` holds all three elements of an array
   Boxed<std::int8_t> byte, bit;
   Boxed<std::int16_t> half;
   Boxed<std::int64_t> total;
