@@ -119,48 +119,55 @@ std::string name(const char* kind, const std::string& function, const char* form
 Quad degrees(Quad radians) { return radians * 180 / M_PIq; }
 Quad radians(Quad degrees) { return degrees * M_PIq / 180; }
 
+// The functions of one real argument, under the names of the run-time library and of the math library
+// (null where it has none), with their true values and an argument that is in their domain.
+const struct {
+  const char* runtime_name;
+  const char* library_name;
+  Quad (*truth)(Quad);
+  double x = 0.625;
+} real_functions[] = {
+    {"acos", "acos", acosq},
+    {"acosd", "acosd", [](Quad x) { return degrees(acosq(x)); }},
+    {"acosh", "acosh", acoshq, 1.625},
+    {"asin", "asin", asinq},
+    {"asind", "asind", [](Quad x) { return degrees(asinq(x)); }},
+    {"asinh", "asinh", asinhq},
+    {"atan", "atan", atanq},
+    {"atand", "atand", [](Quad x) { return degrees(atanq(x)); }},
+    {"atanh", "atanh", atanhq},
+    {"cbrt", "cbrt", cbrtq},
+    {"cos", "cos", cosq},
+    {"cosd", "cosd", [](Quad x) { return cosq(radians(x)); }, 37.5},
+    {"cosh", "cosh", coshq},
+    {"sin", "sin", sinq},
+    {"sind", "sind", [](Quad x) { return sinq(radians(x)); }, 37.5},
+    {"sinh", "sinh", sinhq},
+    {"tan", "tan", tanq},
+    {"tand", "tand", [](Quad x) { return tanq(radians(x)); }, 37.5},
+    {"tanh", "tanh", tanhq},
+    {"cotan", "cot", [](Quad x) { return 1 / tanq(x); }},
+    {"cotand", "cotd", [](Quad x) { return 1 / tanq(radians(x)); }, 37.5},
+    {"erf", "erf", erfq},
+    {"erfc", "erfc", erfcq},
+    {"exp", "exp", expq},
+    {"exp10", "exp10", [](Quad x) { return powq(10, x); }},
+    {"log", "log", logq},
+    {"log10", "log10", log10q},
+    {"sqrt", nullptr, sqrtq},
+    {"besj0", "j0", j0q},
+    {"besj1", "j1", j1q},
+    {"besy0", "y0", y0q},
+    {"besy1", "y1", y1q},
+    {"abs", nullptr, fabsq, -2.5},
+    {"fabs", nullptr, fabsq, -2.5},
+    {nullptr, "rint", rintq, -2.5},
+    {nullptr, "trunc", truncq, -2.5},
+};
+
 TEST(CallingForms, EveryRealFunctionInEveryKind) {
-  const struct {
-    const char* function;
-    Quad (*truth)(Quad);
-    double x = 0.625;
-  } functions[] = {
-      {"acos", acosq},
-      {"acosd", [](Quad x) { return degrees(acosq(x)); }},
-      {"acosh", acoshq, 1.625},
-      {"asin", asinq},
-      {"asind", [](Quad x) { return degrees(asinq(x)); }},
-      {"asinh", asinhq},
-      {"atan", atanq},
-      {"atand", [](Quad x) { return degrees(atanq(x)); }},
-      {"atanh", atanhq},
-      {"cbrt", cbrtq},
-      {"cos", cosq},
-      {"cosd", [](Quad x) { return cosq(radians(x)); }, 37.5},
-      {"cosh", coshq},
-      {"sin", sinq},
-      {"sind", [](Quad x) { return sinq(radians(x)); }, 37.5},
-      {"sinh", sinhq},
-      {"tan", tanq},
-      {"tand", [](Quad x) { return tanq(radians(x)); }, 37.5},
-      {"tanh", tanhq},
-      {"cotan", [](Quad x) { return 1 / tanq(x); }},
-      {"cotand", [](Quad x) { return 1 / tanq(radians(x)); }, 37.5},
-      {"erf", erfq},
-      {"erfc", erfcq},
-      {"exp", expq},
-      {"exp10", [](Quad x) { return powq(10, x); }},
-      {"log", logq},
-      {"log10", log10q},
-      {"sqrt", sqrtq},
-      {"besj0", j0q},
-      {"besj1", j1q},
-      {"besy0", y0q},
-      {"besy1", y1q},
-      {"abs", fabsq, -2.5},
-      {"fabs", fabsq, -2.5},
-  };
-  for (const auto& [function, truth, x] : functions) {
+  for (const auto& [function, library_name, truth, x] : real_functions) {
+    if (!function) continue;
     const auto single = static_cast<float>(x);
     EXPECT_TRUE(
         close(call<float>(runtime, name("r", function, "a").c_str(), &single), truth(x), single_tolerance))
@@ -518,46 +525,8 @@ TEST(CallingForms, IeeeElementalFunctionsByName) {
 
 // Every function of the math library by its name, in each kind.
 TEST(CallingForms, EveryRealFunctionOfTheMathLibrary) {
-  const struct {
-    const char* function;
-    Quad (*truth)(Quad);
-    double x = 0.625;
-  } functions[] = {
-      {"acos", acosq},
-      {"acosd", [](Quad x) { return degrees(acosq(x)); }},
-      {"acosh", acoshq, 1.625},
-      {"asin", asinq},
-      {"asind", [](Quad x) { return degrees(asinq(x)); }},
-      {"asinh", asinhq},
-      {"atan", atanq},
-      {"atand", [](Quad x) { return degrees(atanq(x)); }},
-      {"atanh", atanhq},
-      {"cbrt", cbrtq},
-      {"cos", cosq},
-      {"cosd", [](Quad x) { return cosq(radians(x)); }, 37.5},
-      {"cosh", coshq},
-      {"cot", [](Quad x) { return 1 / tanq(x); }},
-      {"cotd", [](Quad x) { return 1 / tanq(radians(x)); }, 37.5},
-      {"erf", erfq},
-      {"erfc", erfcq},
-      {"exp", expq},
-      {"exp10", [](Quad x) { return powq(10, x); }},
-      {"j0", j0q},
-      {"j1", j1q},
-      {"log", logq},
-      {"log10", log10q},
-      {"rint", rintq, -2.5},
-      {"sin", sinq},
-      {"sind", [](Quad x) { return sinq(radians(x)); }, 37.5},
-      {"sinh", sinhq},
-      {"tan", tanq},
-      {"tand", [](Quad x) { return tanq(radians(x)); }, 37.5},
-      {"tanh", tanhq},
-      {"trunc", truncq, -2.5},
-      {"y0", y0q},
-      {"y1", y1q},
-  };
-  for (const auto& [function, truth, x] : functions) {
+  for (const auto& [runtime_name, function, truth, x] : real_functions) {
+    if (!function) continue;
     const std::string real = function;
     EXPECT_TRUE(close(call<double>(math, real.c_str(), x), truth(x), double_tolerance)) << real;
     EXPECT_TRUE(

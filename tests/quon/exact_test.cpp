@@ -64,14 +64,14 @@ TEST(Exact, EveryMultipleOfARightAngle) {
     const double cosine = quadrant == 0 ? 1 : quadrant == 2 ? -1 : 0;
     const struct {
       const char* name;
+      Unary<float>& single;
       Unary<double>& real;
       Unary<for_real16>& quad;
-      Unary<float>& single;
       double expected;
-    } cases[] = {{"sind", quon_sind, quon_sindq, quon_sindf, sine},
-                 {"cosd", quon_cosd, quon_cosdq, quon_cosdf, cosine},
-                 {"tand", quon_tand, quon_tandq, quon_tandf, sine == 0 ? 0 : infinity},
-                 {"cotd", quon_cotd, quon_cotdq, quon_cotdf, cosine == 0 ? 0 : infinity}};
+    } cases[] = {{KINDS(sind), sine},
+                 {KINDS(cosd), cosine},
+                 {KINDS(tand), sine == 0 ? 0 : infinity},
+                 {KINDS(cotd), cosine == 0 ? 0 : infinity}};
     const auto meets = [](Quad value, double expected) {
       return std::isinf(expected) ? isinfq(value) != 0 : value == expected;
     };

@@ -8,9 +8,8 @@
 //  4. `pointer` is where the system's file pointer is. It follows lazily, at the next read or write.
 //  5. A failed write loses nothing that an earlier statement was told is written: that stays held.
 //  6. Only a disk file is sought in. Of anything else, read-ahead is lost when writing begins.
-//  7. Where a move has armed `truncate_after_write`, the file is cut before the first output reaches it, so
-//  that
-//     no part of a new record stands in front of the tail it replaces.
+//  7. Where a move has armed `truncate_after_write`, the file is cut before the first output reaches it,
+//     so that no part of a new record stands in front of the tail it replaces.
 //
 // A failure leaves the system's reason in `os_error`.
 #pragma once
