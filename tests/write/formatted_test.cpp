@@ -131,6 +131,24 @@ TEST_F(FormattedWrite, AnExpressionSeesWhatTheProgramComputesBetweenCalls) {
   EXPECT_EQ(read_file("fort.10"), "1|\r\n 2|\r\n  3|\r\n");
 }
 
+TEST_F(FormattedWrite, CompiledIntegerEditsKeepTheirOwnMinimumDigits) {
+  // (I3.0, O3.2, Z3.0, B4.3, I3): the long entries of a compiler, then a short one, which has no room for m.
+  const struct {
+    for_fmt_entry begin{FOR_FMT_BEGIN, 0, 0, 0, 0, 0};
+    for_fmt_entry edits[4]{{FOR_FMT_IW, 0, 0, 0, 1, 3},
+                           {FOR_FMT_OW, 0, 0, 2, 1, 3},
+                           {FOR_FMT_ZW, 0, 0, 0, 1, 3},
+                           {FOR_FMT_BW, 0, 0, 3, 1, 4}};
+    for_fmt_short_entry short_iw{86, 1, 3};
+    for_fmt_entry end{FOR_FMT_END, 0, 0, 0, 0, 0};
+  } format;
+  Unit unit(10);
+  EXPECT_EQ(unit.transfer(for_write_seq_fmt, Items().value(0).value(1).value(0).value(1).value(0), &format),
+            0);
+  ASSERT_EQ(unit.close(), 0);
+  EXPECT_EQ(read_file("fort.10"), "    01    001  0\r\n");
+}
+
 TEST(InternalWrite, FillsOneElementForEachRecord) {
   check_internal(4, 0,
                  {

@@ -5,6 +5,7 @@
 #include "libfor/core/report.h"
 #include "libfor/core/unaligned.h"
 #include "libfor/format/compiler.h"
+#include "libfor/format/edit_rules.h"
 #include "libfor/format/interpreter.h"
 
 namespace qarnel {
@@ -21,7 +22,7 @@ struct for_fmt_opcode_info {
   std::uint8_t base = 0;  // the long opcode; 0 where there is no such entry
   Fields fields = Fields::none;
   Descriptor descriptor = not_handed_out;
-  bool implies_one_digit = false;
+  bool implies_one_digit = false;  // m is 1, whatever the entry holds
 };
 
 constexpr auto opcode_info = [] {
@@ -63,15 +64,15 @@ constexpr auto opcode_info = [] {
       {FOR_FMT_FWD, repeat_w_d, D::f},
       {FOR_FMT_GWD, repeat_w_d, D::g},
       {FOR_FMT_GWDE, repeat_w_d_e, D::g},
-      {FOR_FMT_IW, repeat_w, D::i, true},
+      {FOR_FMT_IW, repeat_w, D::i},
       {FOR_FMT_IWM, repeat_w_d, D::i},
       {FOR_FMT_LW, repeat_w, D::l},
-      {FOR_FMT_OW, repeat_w, D::o, true},
+      {FOR_FMT_OW, repeat_w, D::o},
       {FOR_FMT_OWM, repeat_w_d, D::o},
-      {FOR_FMT_ZW, repeat_w, D::z, true},
+      {FOR_FMT_ZW, repeat_w, D::z},
       {FOR_FMT_ZWM, repeat_w_d, D::z},
       {FOR_FMT_B, repeat, D::b, true},
-      {FOR_FMT_BW, repeat_w, D::b, true},
+      {FOR_FMT_BW, repeat_w, D::b},
       {FOR_FMT_BWM, repeat_w_d, D::b},
       {FOR_FMT_EN, repeat, D::en},
       {FOR_FMT_ENWD, repeat_w_d, D::en},
@@ -93,7 +94,11 @@ constexpr auto opcode_info = [] {
   int short_opcode = FOR_FMT_FIRST_SHORT;
   for (const for_fmt_opcode_info& form : long_forms) {
     table[form.base] = form;
-    if (form.fields != text && form.fields != repeat_w_d_e) table[short_opcode++] = form;
+    if (form.fields == text || form.fields == repeat_w_d_e) continue;
+    for_fmt_opcode_info& short_form = table[short_opcode++] = form;
+    // A long Iw, Ow, Zw or Bw carries its own m, which a short one has no room for.
+    short_form.implies_one_digit |=
+        form.fields == repeat_w && (form.descriptor == D::i || edits_bits(form.descriptor));
   }
   return table;
 }();
