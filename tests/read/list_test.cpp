@@ -118,6 +118,12 @@ TEST_F(ListRead, ConvertsBetweenTypes) {
       {"T 1 5\n", "", "lil", "-1 1 - !64", strict},
       {"T\n", "", "r", "- !64", strict},
   });
+  // A logical of code FOR_TYPE_LOGICAL takes a number, but not a quoted one.
+  std::int32_t truth = 0;
+  const Items items =
+      Items().text("7 '12'").variable(truth, FOR_TYPE_LOGICAL).variable(truth, FOR_TYPE_LOGICAL);
+  EXPECT_EQ(InternalUnit().read_list(items), 64);
+  EXPECT_EQ(truth, 7);
 }
 
 TEST_F(ListRead, RoundsAsAskedAndRaisesNoFlags) {

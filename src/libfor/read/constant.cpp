@@ -49,8 +49,9 @@ std::int64_t narrowed(Whole number, int type_code) {
   return number >= least && number <= ~least ? static_cast<std::int64_t>(number) : least;
 }
 
-// A logical item takes a character constant that holds an integer.
+// A logical item takes a character constant that holds an integer, unless its code is FOR_TYPE_LOGICAL.
 Error store_quoted_integer(std::string_view text, const Value& item) {
+  if (item.type_code == FOR_TYPE_LOGICAL) return Error::input_conversion;
   std::int32_t number = 0;
   const Value temporary{reinterpret_cast<char*>(&number), sizeof number, FOR_TYPE_INTEGER4};
   if (Error e = for__format_input_item(number_edit, {}, text, temporary); failed(e)) return e;
