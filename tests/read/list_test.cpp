@@ -171,6 +171,11 @@ TEST_F(ListRead, ReadsInternalFiles) {
   char bytes[4];
   EXPECT_EQ(internal.read_list(Items().text("1").array(bytes, FOR_TYPE_OPAQUE)), 64);
   EXPECT_EQ(internal.message(), "input conversion error, unit -5, file Internal List-Directed Read");
+  // A file without records tells the end of the file by the number that IOSTAT= would get.
+  std::int32_t number = 0;
+  EXPECT_EQ(internal.read_list(Items().texts("", 0).variable(number)), -1);
+  EXPECT_EQ(internal.message(),
+            "input statement requires too much data, unit -5, file Internal List-Directed Read");
 }
 
 using ReadThreads = Sandbox;

@@ -96,17 +96,18 @@ std::int32_t for__io_error(Statement& statement, Failure failure) {
 
   Subject subject = subject_of(statement);
   if (statement.place) subject.add_place(*statement.place);
+  // Whatever the branch, IOMSG= tells what IOSTAT= would.
   if (statement.has(FOR_FLAG_ERR) && !is_end_of_file(error) && !is_end_of_record(error)) {
     subject.fill_iomsg(statement.iomsg, failure.iostat);
     return number(failure.iostat);
   }
   if (statement.has(FOR_FLAG_END) && ends_data(error)) {
-    subject.fill_iomsg(statement.iomsg, error);
+    subject.fill_iomsg(statement.iomsg, failure.iostat);
     note_end_of_file(unit);
     return end_of_file_status;
   }
   if (statement.has(FOR_FLAG_EOR) && is_end_of_record(error)) {
-    subject.fill_iomsg(statement.iomsg, error);
+    subject.fill_iomsg(statement.iomsg, failure.iostat);
     return end_of_record_status;
   }
 
