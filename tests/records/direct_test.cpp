@@ -2,6 +2,7 @@
 #include <array>
 
 #include "records/support.h"
+#include "support/ending.h"
 
 #ifndef _WIN32
 #include "platform/posix/faults.h"
@@ -39,6 +40,18 @@ TEST_F(Direct, RecordNumbersHaveLimits) {
   EXPECT_EQ(get_at(wraps_to_the_start, 1), "25");
   EXPECT_EQ(find(wraps_to_the_start), 25);
   EXPECT_EQ(erase(wraps_to_the_start), 25);
+}
+
+TEST_F(Direct, AReadTakesItsBranchesOnlyAfterItsOptions) {
+  open("ACCESS=DIRECT FORM=FORMATTED RECL=2", "ab");
+  std::string record(2, '?');
+  const Items text = Items().text(record);
+  EXPECT_EQ(unit.with("DECIMAL=FOO").read("(A)", text), 116);
+  EXPECT_EXIT(unit.with("DECIMAL=FOO").read_at(1, "(A)", text), exits_with(116),
+              "severe \\(116\\): keyword value error in an I/O statement, unit 10");
+  open("ACCESS=STREAM");
+  EXPECT_EXIT(unit.with("POS=0").read_at(1, Items()), exits_with(111),
+              "severe \\(111\\): position number is outside of the valid range, unit 10");
 }
 
 TEST_F(Direct, AnOverlongRecordIsWrittenBeforeItsError) {

@@ -12,6 +12,7 @@ namespace qarnel::testing {
 namespace {
 
 using Unformatted = Records;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 TEST_F(Unformatted, EachRecordTypeHasItsFraming) {
@@ -233,7 +234,12 @@ TEST_F(Unformatted, StatementsAreCheckedAgainstTheConnection) {
   EXPECT_THAT(statuses("", "SIGN=PLUS"), ElementsAre(0, 114, 554, 554, 31));
   EXPECT_THAT(statuses("ACCESS=DIRECT RECL=1"), ElementsAre(31, 31, 0, 0, 0));
   EXPECT_THAT(statuses("ACCESS=DIRECT RECL=1", "ROUND=UP"), ElementsAre(31, 31, 114, 114, 25));
-  EXPECT_THAT(statuses("ACCESS=STREAM", "POS=0"), ElementsAre(111, 111, 111, 111, 111));
+  // A direct READ ends the program instead; its branches come after the options.
+  open("ACCESS=STREAM");
+  EXPECT_THAT((std::array{unit.with("POS=0").read(Items()), unit.with("POS=0").write(Items()),
+                          unit.with("POS=0").write_at(1, Items()),
+                          unit.with("POS=0").transfer(for_rewrite, Items())}),
+              Each(111));
   EXPECT_EQ(Unit(11).transfer(for_rewrite, Items()), 53);
 }
 

@@ -5,7 +5,11 @@
 namespace qarnel {
 namespace {
 
-constexpr Entry entry{"for_rdir", 420, for_stmt_kind::read, to_read(Access::direct, Form::unformatted)};
+constexpr Entry entry{.source = "for_rdir",
+                      .options_line = 420,
+                      .kind = for_stmt_kind::read,
+                      .connection = to_read(Access::direct, Form::unformatted),
+                      .branches_after_options = true};
 
 Error enter_record(Statement& statement, std::int64_t record) {
   if (Error e = require(statement, check::unformatted, check::direct); failed(e)) return e;

@@ -8,8 +8,11 @@ namespace {
 
 constexpr Entry sequential_entry{"for_rseq_fmt", 410, for_stmt_kind::read,
                                  to_read(Access::sequential, Form::formatted)};
-constexpr Entry direct_entry{"for_rdir_fmt", 440, for_stmt_kind::read,
-                             to_read(Access::direct, Form::formatted)};
+constexpr Entry direct_entry{.source = "for_rdir_fmt",
+                             .options_line = 440,
+                             .kind = for_stmt_kind::read,
+                             .connection = to_read(Access::direct, Form::formatted),
+                             .branches_after_options = true};
 constexpr Entry internal_entry{
     "for_rint_fmt", 356, for_stmt_kind::read, {}, "Internal Formatted Read or DECODE"};
 

@@ -86,7 +86,10 @@ Error begin_statement(Statement& statement, const for_io_options& options) {
   const bool connected = unit && unit->connected;
   if (options.entries) {
     const Access access = connected ? unit->connection.access : Access{};
-    if (Error e = read_options(statement, options, access); failed(e)) return e;
+    if (Error e = read_options(statement, options, access); failed(e)) {
+      if (statement.entry.branches_after_options) statement.flags &= ~(FOR_FLAG_ERR | FOR_FLAG_END);
+      return e;
+    }
   }
   if (!unit || connected || !statement.entry.connection) return Error::none;
   return connect_by_default(statement, *statement.entry.connection);

@@ -41,6 +41,8 @@ struct Entry {
   std::optional<DefaultConnection> connection = {};
   // Set where the unit may be an internal file: its name in messages.
   std::string_view internal_name = {};
+  // The statement takes its branches only after its option list, whose errors therefore end the program.
+  bool branches_after_options = false;
 };
 
 struct for_io_options {
