@@ -110,6 +110,19 @@ TEST_F(Console, PauseStartsOnAFreshLine) {
   EXPECT_EQ(output_of(dialogue), "prompt\none\nwaiting\ntwo\nowed\nthree\nfour\n");
 }
 
+// With standard output in text mode, only the C stream would turn the line feed into CR LF.
+TEST_F(Console, PauseEndsAPromptWithTheLineFeedOfItsUnit) {
+  type("");
+  const auto run = [] {
+    redirect(stdout, "log", "w");
+    Unit(6).write("(A,$)", Items().text("prompt"));
+    for_pause("", 0);
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
+  EXPECT_THAT(read_file("log"), ::testing::StartsWith("prompt\nFortran Pause"));
+}
+
 TEST(WindowedConsole, IsRefused) {
   EXPECT_EQ(GETHWNDQQ(), 0);
   for (const auto entry :

@@ -20,12 +20,17 @@ Error for__bind_console_lub(for_lub& unit, for_stmt_kind kind) {
   return owner && owner != &unit ? put_waiting_record_on(file, unit) : Error::none;
 }
 
-bool end_line_of(for_lub& unit, platform::Handle handle) {
-  if (!unit.connected || !unit.file_ref || unit.window.handle != handle) return false;
+bool end_line_of(for_lub& unit, platform::StandardStream stream) {
+  if (!unit.connected || !unit.file_ref || unit.window.handle != standard_handle(stream)) return false;
+  for_file_ref& file = *unit.file_ref;
   Error error = Error::none;
   {
-    platform::Guard guard(unit.file_ref->lock);
-    if (unit.file_ref->line.exchange(Line::closed) == Line::closed) return false;
+    platform::Guard guard(file.lock);
+    const bool line_was_open = file.line.exchange(Line::closed) != Line::closed;
+    // A bare prompt is standard output's, even where standard error shares its file.
+    const bool prompt_was_bare =
+        stream == platform::StandardStream::output && file.bare_prompt.exchange(false);
+    if (!line_was_open && !prompt_was_bare) return false;
     error = put_raw(unit, "\n");
   }
   if (failed(error))
@@ -52,7 +57,7 @@ void end_line_on(platform::StandardStream stream, for_lub* held) {
   for (const std::int32_t number : console_output_units) {
     for_lub* const unit = find_unit(number);
     if (!unit || (unit != held && !try_borrow(*unit))) continue;
-    const bool ended = end_line_of(*unit, standard_handle(stream));
+    const bool ended = end_line_of(*unit, stream);
     if (unit != held) release_block(*unit);
     if (ended) return;
   }

@@ -34,8 +34,8 @@ Error for__get_lub(std::int32_t number, for_stmt_kind kind, HeldUnit& unit);
 
 constexpr std::int32_t console_output_units[] = {output_unit, FOR_UNIT_TYPE, error_unit, FOR_UNIT_PRINT};
 
-// Ends the line that one of the preconnected output units has left open on this standard stream. `held` is
-// the caller's own unit, if it has one.
+// Ends the line that one of the preconnected output units has left open on this standard stream, or, on
+// standard output, behind a prompt. `held` is the caller's own unit, if it has one.
 void end_line_on(platform::StandardStream stream, for_lub* held);
 
 }  // namespace qarnel

@@ -3,7 +3,6 @@
 
 #include "libfor/connect/hold.h"
 #include "libfor/core/text.h"
-#include "libfor/unit/file_table.h"
 #include "platform/crt.h"
 #include "qarnel/program.h"
 
@@ -17,7 +16,6 @@ void start_fresh_line() {
     if (failed(for__get_lub(number, for_stmt_kind::other, unit)) && unit) unit->window.os_error = {};
   }
   end_line_on(platform::StandardStream::output, nullptr);
-  if (console_output_file().bare_prompt.exchange(false)) std::fputs("\n", stdout);
 }
 
 void print_prompt(std::string_view text) {
