@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "libfor/connect/close.h"
 #include "libfor/core/exception_filter.h"
 #include "libfor/core/fpe.h"
@@ -7,13 +9,23 @@
 #include "qarnel/program.h"
 
 namespace qarnel {
+namespace {
+
+// Once a process: the coarray library may end the program from within, by EXIT or by reporting a severe
+// error, and so run this handler again.
+void finalize_coarrays() {
+  static std::atomic<bool> finalized;
+  void* entry = platform::find_export(coarray_library, "for_rtl_ZUNO_FINALIZE");
+  if (entry && !finalized.exchange(true)) reinterpret_cast<void (*)()>(entry)();
+}
+
+}  // namespace
 
 std::int32_t for__exit_handler() {
   report_trap_counts();
   stop_tracing_reports();
   for__rundown_units();
-  if (void* entry = platform::find_export(coarray_library, "for_rtl_ZUNO_FINALIZE"))
-    reinterpret_cast<void (*)()>(entry)();
+  finalize_coarrays();
   return for__exit_status();
 }
 

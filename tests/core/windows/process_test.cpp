@@ -102,10 +102,17 @@ TEST_F(Process, UsesOnlyTheCatalogBesideItAndOnlyMatchingTexts) {
   EXPECT_TRUE(RemoveDirectoryA(locale.c_str()));
 }
 
-TEST_F(Process, StartsAndEndsTheCoarrayLibrary) {
-  EXPECT_THAT(
-      run(fixture("console_subject.exe"), "p coarrays"),
-      Pair(0, "forrtl: info (14): SOURCE length 3 does not equal variable length 4\r\nfinalized\r\n"));
+TEST_F(Process, StartsAndEndsTheCoarrayLibraryOnce) {
+  const std::string lines =
+      "forrtl: info (14): SOURCE length 3 does not equal variable length 4\r\nfinalized\r\n";
+  EXPECT_THAT(run(fixture("console_subject.exe"), "p coarrays"), Pair(0, lines));
+  // Its finalization ends the program from within the exit handler, which runs again.
+  set_env("ZUNO_ENDING", "exit");
+  EXPECT_THAT(run(fixture("console_subject.exe"), "p coarrays"), Pair(3, lines));
+  set_env("ZUNO_ENDING", "41");
+  EXPECT_THAT(run(fixture("console_subject.exe"), "p coarrays"),
+              Pair(41, lines + "forrtl: severe (41): insufficient virtual memory\r\n"));
+  set_env("ZUNO_ENDING", nullptr);
 }
 
 TEST_F(Process, OnlyAGuiProgramGetsABox) {
