@@ -116,17 +116,28 @@ TEST_F(RunDown, WritesFinishedRecordsOfAUnitThatIsInMidStatement) {
   EXPECT_EQ(read_file("fort.11"), "b\r\n");
 }
 
-TEST_F(RunDown, ClosesEveryUnitBeforeItReportsTheFirstFailure) {
+TEST_F(RunDown, ClosesEveryUnitBeforeItReportsEachFailureUpToASevereOne) {
   const auto run = [] {
     set_env("FOR_DEFAULT_PRINT_DEVICE", "no/printer");
-    Unit failing(1), later(2);
+    Unit warned(1), again(2), failing(3), unreported(4), later(7);
+    warned.open("DISPOSE=PRINT/DELETE");
+    again.open("DISPOSE=PRINT/DELETE");
     failing.open("DISPOSE=PRINT");
+    unreported.open("DISPOSE=PRINT");
     later.open("BUFFERED=YES");
     later.write("(A)", Items().text("kept"));
     for_rtl_finish_();
   };
-  EXPECT_EXIT(run(), exits_with(28), ::testing::HasSubstr("severe (28): CLOSE error, unit 1, file "));
-  EXPECT_EQ(read_file("fort.2"), "kept\r\n");
+  const auto unit_and_file = [](int unit) {
+    const std::string number = std::to_string(unit);
+    return ", unit " + number + ", file " + (std::filesystem::current_path() / ("fort." + number)).string() +
+           "\n";
+  };
+  const std::string not_deleted = "forrtl: warning (5): requested disposition modified, file not deleted";
+  EXPECT_EXIT(run(), exits_with(28),
+              prints(not_deleted + unit_and_file(1) + not_deleted + unit_and_file(2) +
+                     "forrtl: severe (28): CLOSE error" + unit_and_file(3)));
+  EXPECT_EQ(read_file("fort.7"), "kept\r\n");
 }
 
 TEST_F(RunDown, LeavesTheLibraryUsable) {

@@ -92,6 +92,28 @@ Error dispose_of_file(for_lub& unit) {
   return removes(dispose) ? close_error(unit, platform::delete_file(name)) : Error::none;
 }
 
+// A failure to close a unit at the end, told once all units are closed.
+struct CloseFailure {
+  Error error;
+  std::int32_t unit;
+  FileName file;
+};
+
+using Failures = Vector<CloseFailure, 4>;
+
+// A severe one ends the process, and the rest go untold.
+void tell(const Failures& failures) {
+  for (const CloseFailure& failure : failures) report(failure.error, failure.unit, failure.file.view());
+}
+
+// Should no memory be left for another failure, those noted so far are told at once, so that none is lost.
+void note(Failures& failures, const CloseFailure& failure) {
+  if (!failed(failures.push_back(failure))) return;
+  tell(failures);
+  failures.clear();
+  static_cast<void>(failures.push_back(failure));
+}
+
 }  // namespace
 
 Error change_disposition(for_lub& unit, Dispose dispose) {
@@ -124,19 +146,15 @@ Error for__close_file(for_lub& unit) {
 }
 
 void for__rundown_units() {
-  Error first = Error::none;
-  std::int32_t failed_unit = 0;
-  FileName failed_file;
+  Failures failures;
   for (for_lub* unit = for__next_lub(nullptr); unit; unit = for__next_lub(unit)) {
     const bool in_statement = is_held_by_caller(*unit);
     if (unit->number() == FOR_UNIT_INTERNAL || !seize_block(*unit)) continue;
+    CloseFailure failure{.error = Error::none, .unit = unit->number(), .file = {}};
     if (unit->connected) {
       abandon_transfer(*unit);
-      if (const Error error = for__close_file(*unit); failed(error) && !failed(first)) {
-        first = error;
-        failed_unit = unit->number();
-        failed_file = unit->file_name;
-      }
+      failure.error = for__close_file(*unit);
+      failure.file = unit->file_name;
     }
     unit->connection = {};
     if (is_pending(*unit, std::nullopt).value_or(false)) {
@@ -145,8 +163,9 @@ void for__rundown_units() {
     } else if (!in_statement) {
       release_unit(*unit);
     }
+    if (failed(failure.error)) note(failures, failure);
   }
-  if (failed(first)) report(first, failed_unit, failed_file.view());
+  tell(failures);
 }
 
 void flush_idle_units() {

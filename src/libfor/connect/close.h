@@ -15,7 +15,8 @@ void forget_connection(for_lub& unit);
 // Whatever fails, the unit ends up unconnected, with only its name left for the message.
 Error for__close_file(for_lub& unit);
 
-// Closes every unit but those that other threads keep in use, and then reports the first failure.
+// Closes every unit but those that other threads keep in use, and then reports each failure in turn, up to a
+// severe one.
 void for__rundown_units();
 
 // Writes the held records of every idle unit, and tells of no failure. It never waits: when the library is
