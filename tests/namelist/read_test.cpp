@@ -187,7 +187,12 @@ TEST_F(NamelistRead, CountsRepeatsAndNullValues) {
          {"x=1,,", 18, "x=1"},
          {"x=,1", 18},
          {"x=2*5", 18},
+         {"x=3*", 18},
+         {"a=1 2*", 0, "a=1 0 0 0 0"},
          {"none=1", 18}});
+  // A count that touches the end of the group stands for null values, as one before a blank does.
+  check_files(standard, {{"&nml x=3*&", 18}, {"&nml a=2*7 2*/", 0, "a=7 7 0 0 0"}});
+  check_files(legacy, {{" $nml x=3*$end", 18}, {" $nml a=2*7 2*/", 0, "a=7 7 0 0 0"}});
 }
 
 TEST_F(NamelistRead, WalksSections) {

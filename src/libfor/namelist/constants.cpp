@@ -74,7 +74,8 @@ Error Lexer::lex_number(bool& was_repeat_count) {
   if (count.starts_with('-') || cvt::read_unsigned(count, decimal_radix, 0, token_.repeat) != cvt_ok)
     return Error::namelist_syntax;
   token_.value.reset();
-  was_repeat_count = !is_one_of(cursor_.peek(), " \t\n!,");
+  // A count of null values, also where the group ends right after the star.
+  was_repeat_count = !is_one_of(cursor_.peek(), " \t\n!,/$&");
   return Error::none;
 }
 
