@@ -79,7 +79,12 @@ TEST_F(NamelistWrite, CountsRepeatsOnlyWithinBounds) {
   const Items repeated = Items().text("g").text("c").section(numbers, {{1, 2, 0}});
   EXPECT_EQ(written(repeated, standard, "RECL=28"), " &G\n C       = 2*7    \n /\n");
   EXPECT_EQ(written(repeated, standard, "RECL=27"), " &G\n C       =\n  2*7    \n /\n");
-  EXPECT_EQ(written(repeated, standard, "RECL=18"), " &G\n C       = 2*7    \n /\n");
+  EXPECT_EQ(written(repeated, standard, "RECL=18"), " &G\n C       =\n  2*7    \n /\n");
+  // An element that is too short for the whole field still gets a count of its own, with the name.
+  std::string file(30, '#');
+  const Items repeated_within = Items().texts(file, 15).text("g").text("c").section(numbers, {{1, 2, 0}});
+  EXPECT_EQ(Unit(FOR_UNIT_INTERNAL, standard).transfer(for_write_seq_nml, repeated_within), 0);
+  EXPECT_EQ(file, "&G             C= 2*7    /    ");
 }
 
 TEST_F(NamelistWrite, DelimitsAndContinuesCharacters) {

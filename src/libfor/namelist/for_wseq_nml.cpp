@@ -202,7 +202,7 @@ Error GroupWriter::write_values(const Member& member, ElementWalk& elements, std
   return Error::none;
 }
 
-// Records are broken as if the count filled the field of an integer.
+// Records are broken as if the count filled the field of an integer, even where no record is that long.
 Error GroupWriter::write_repeated(const Value& value, std::int64_t count) {
   const auto width_of = [&](int type_code) -> std::size_t {
     return list_edit(type_code, context_.second_layout).width;

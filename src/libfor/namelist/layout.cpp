@@ -39,8 +39,8 @@ Error NamelistLayout::move_on(std::size_t size) {
 }
 
 Error NamelistLayout::prefer_room(std::size_t size) {
-  const bool to_be_had = margin_ + size <= sink_.capacity() && sink_.has_next_record();
-  return to_be_had ? for__nml_make_room(size) : Error::none;
+  if (size <= sink_.room() || !sink_.has_next_record()) return Error::none;
+  return value_start_ != 0 ? carry_over() : for__nml_next_record();
 }
 
 Error NamelistLayout::carry_over() {

@@ -21,7 +21,7 @@ class NamelistLayout {
   // Error 66 for more than a record holds, and 27 when an internal file has no element left.
   Error for__nml_make_room(std::size_t size) { return size <= sink_.room() ? Error::none : move_on(size); }
 
-  // The same, but stays in the record where no other has that much room.
+  // Moves on where the record has less room, even if none has more: the pieces that follow ask for their own.
   Error prefer_room(std::size_t size);
 
   // Keeps the pieces together.
