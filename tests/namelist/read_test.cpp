@@ -264,6 +264,28 @@ TEST_F(NamelistRead, FillsDerivedTypesComponentByComponent) {
          {"obj='a'", 64}});
 }
 
+// A component without elements stops the values, unless they end before it.
+TEST_F(NamelistRead, RefusesValuesForAnEmptyComponent) {
+  struct {
+    std::int32_t i = 0, e = 0, j = 0;
+  } holed;
+  const auto read = [&](std::string_view text) {
+    holed = {};
+    Items items;
+    items.text(text).text("g").text("h").text({bytes(holed), sizeof holed});
+    open_components(items, 6).text("i").variable(holed.i).text("e").section(&holed.e, {{1, 0, 4}});
+    close_components(items.text("j").variable(holed.j));
+    return Unit(FOR_UNIT_INTERNAL, standard).transfer(for_read_seq_nml, items);
+  };
+  EXPECT_EQ(read("&g h=1,2/"), 18);
+  EXPECT_EQ(holed.i, 1);
+  EXPECT_EQ(read("&g h=1/"), 18);
+  EXPECT_EQ(read("&g h%e=1/"), 18);
+  EXPECT_EQ(read("&g h=/"), 0);
+  EXPECT_EQ(read("&g h%j=2/"), 0);
+  EXPECT_EQ(holed.j, 2);
+}
+
 TEST_F(NamelistRead, FindsItsGroupAndItsEnd) {
   check_files(standard, {{"it's a title\n&other x=1 /\n   &nml\nx=2/ y=3\n", 0, "x=2"},
                          {"&nml c='a\nb'\n&end", 0, "c=ab  "},

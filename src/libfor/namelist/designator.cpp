@@ -120,7 +120,9 @@ Error Designator::find_element() {
     }
     Member component;
     if (Error e = components.next(component); failed(e)) return e;
-    if (Error e = component.is_empty() ? Error::none : push(component); failed(e)) return e;
+    // Values cannot pass over it to the components after it.
+    if (component.is_empty()) return Error::namelist_too_many_values;
+    if (Error e = push(component); failed(e)) return e;
   }
   if (exhausted_) return Error::none;
 
