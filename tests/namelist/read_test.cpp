@@ -259,7 +259,8 @@ TEST_F(NamelistRead, FillsDerivedTypesComponentByComponent) {
          {"obj%last=1", 19},
          {"i=1", 19},
          {"trees(1)%leaves(0).i=1", 17},
-         {"obj(1:2)='a'", 17},
+         {"obj(1)=1", 19},
+         {"obj(1:2)='a'", 19},
          {"x%i=1", 17},
          {"obj='a'", 64}});
 }

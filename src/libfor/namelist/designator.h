@@ -30,6 +30,10 @@ class Designator {
   bool exhausted() const { return exhausted_; }
   // Of the part that was named last, or that element() belongs to.
   bool is_array() const { return is_array_; }
+  // Whether parentheses after the part named last hold subscripts. A derived-type scalar refuses them.
+  bool takes_subscripts() const {
+    return is_array_ || (!targets_.empty() && targets_.back().member.is_derived());
+  }
   // Whether the designator is one variable of an intrinsic type.
   bool is_plain_scalar() const { return !is_array_ && !is_derived(); }
 

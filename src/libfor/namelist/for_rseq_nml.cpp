@@ -34,7 +34,8 @@ class Parser {
   bool keeps_case() const { return has(flags_, FOR_FLAG_KEEP_NAME_CASE); }
 
   Error for__nml_step() {
-    const Expectation expected{state_, designator_.is_array(), is_character(designator_.element().type_code)};
+    const Expectation expected{state_, designator_.takes_subscripts(),
+                               is_character(designator_.element().type_code)};
     if (Error e = lexer_.for__nml_lex(expected); failed(e))
       return e == Error::no_memory ? e : Error::namelist_syntax;
 

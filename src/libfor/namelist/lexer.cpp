@@ -47,7 +47,7 @@ Error Lexer::lex_designator(const Expectation& expected) {
     return found(TokenClass::component);
   }
   if (expected.state == ParseState::between_objects || !cursor_.take_if('(')) return lex_punctuation();
-  return expected.state == ParseState::after_name && expected.array
+  return expected.state == ParseState::after_name && expected.subscripts
              ? for__nml_parse_subscripts(cursor_, token_)
              : parse_substring(cursor_, token_);
 }

@@ -9,8 +9,8 @@ namespace qarnel {
 
 struct Expectation {
   ParseState state;
-  bool array;      // the name just read can take subscripts
-  bool character;  // the next value is for a character object
+  bool subscripts;  // parentheses after the name just read hold subscripts, not a substring
+  bool character;   // the next value is for a character object
 };
 
 class Lexer {
