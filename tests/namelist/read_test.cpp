@@ -170,6 +170,9 @@ TEST_F(NamelistRead, TellsWordsFromNames) {
          {"x=1 trees(2)%tag='a'", 0, "x=1; trees=0:0:0,0:0:0,.... 0:0:0,0:0:0,a   "},
          {"x=1 trees.tag=a", 0, "x=1; trees=0:0:0,0:0:0,a    0:0:0,0:0:0,...."},
          {"x=1 nothing=2", 19, "x=1"}});
+  // Only a logical word can be the name before a "." of a component.
+  check_files(standard, {{"&nml f=NaN.5 Inf/", 0, "f=-nan 0.5 inf"}, {"&nml f=Inf .5/", 0, "f=inf 0.5 0"}});
+  check_files(legacy, {{" $nml f=NaN.5 $end", 17}, {" $nml f=1 inf .5 $end", 17, "f=1 0 0"}});
   EXPECT_EQ(from_variable("&nml x=1 X=2/", standard | FOR_FLAG_KEEP_NAME_CASE, 19), "x=1");
 }
 

@@ -174,7 +174,8 @@ Error Lexer::read_word() {
   token_.text = view(text_);
   token_.value = {is_logical_word ? Kind::logical : Kind::real, view(text_)};
 
-  if (cursor_.peek() == '.') return found(TokenClass::name);
+  // A designator such as T.I. In standard style INF.5 is two values, and elsewhere an error (below).
+  if (cursor_.peek() == '.' && is_logical_word) return found(TokenClass::name);
   if (equal_ignoring_case(view(text_), "NAN") && !designator_follows(cursor_))
     cursor_.take(after_parentheses(cursor_, 0));
   const bool same_record = cursor_.skip_to_token() != Cursor::end_of_record;
