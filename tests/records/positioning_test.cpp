@@ -151,6 +151,36 @@ TEST_F(Positioning, InLegacyModeEndfileStandsBeforeAnEndRecord) {
   }
 }
 
+TEST_F(Positioning, AFortranEndRecordOutlastsTheStatementsAfterIt) {
+  const struct {
+    const char* name;
+    int (*run)(Unit&);
+    int status;
+  } statements[] = {
+      {"READ", [](Unit& unit) { return unit.read("()", Items()); }, -1},
+      {"REWIND", [](Unit& unit) { return unit.rewind(); }, 0},
+      {"BACKSPACE", [](Unit& unit) { return unit.backspace(); }, 0},
+      {"CLOSE", [](Unit& unit) { return unit.close(); }, 0},
+  };
+  // The end record begins with the line feed that the line before it owes, after a prompt too.
+  for (const std::string line : {" CD", "$CD"}) {
+    const std::string lines = line[0] == '$' ? "AB\r\nCD" : "AB\r\nCD\r";
+    const auto end_two_lines = [&] {
+      open("FORM=FORMATTED CARRIAGECONTROL=FORTRAN", "", FOR_FLAG_LEGACY_MODE);
+      EXPECT_EQ(unit.write("(' AB'/A)", Items().text(line)), 0);
+      EXPECT_EQ(unit.endfile(), 0);
+    };
+    for (const auto& [name, run, status] : statements) {
+      end_two_lines();
+      EXPECT_EQ(run(unit), status) << name << " after" << line;
+      EXPECT_EQ(closed_file(), lines + "\n\x1A\r") << name << " after" << line;
+    }
+    end_two_lines();
+    EXPECT_EQ(unit.write("(' EF')", Items()), 0);
+    EXPECT_EQ(closed_file(), lines + "\nEF\r\n") << line;
+  }
+}
+
 TEST_F(Positioning, AWriteReplacesTheWholeEndRecord) {
   open("", "", FOR_FLAG_LEGACY_MODE);
   EXPECT_EQ(unit.endfile(), 0);

@@ -31,14 +31,10 @@ std::string_view end_record(const for_lub& unit) {
 }
 
 Error put_formatted_end_record(for_lub& unit) {
-  const bool fortran = unit.connection.carriage_control == CarriageControl::fortran;
   if (Error e = start_formatted_record(unit); failed(e)) return e;
-  if (Error e = unit.output.text.append(fortran ? " \x1A"sv : "\x1A"sv); failed(e)) return e;
-  // The unit goes back to where it stood, so its line stays as it was.
-  const Line line = unit.file_ref->line;
-  const Error error = for__put_formatted_record(unit);
-  unit.file_ref->line = line;
-  return error;
+  if (Error e = unit.output.text.append(has_fortran_control(unit) ? " \x1A"sv : "\x1A"sv); failed(e))
+    return e;
+  return for__put_formatted_record(unit);
 }
 
 Error put_end_record(for_lub& unit) {
@@ -56,12 +52,19 @@ Error put_end_record(for_lub& unit) {
 Error stand_before_end_record(for_lub& unit) {
   const std::int64_t here = position(unit.window);
   const std::int64_t number = unit.progress.record_number;
+  const bool ends_line = has_fortran_control(unit) && unit.file_ref->line != Line::closed;
   if (Error e = put_end_record(unit); failed(e)) return e;
   unit.progress.record_number = number;
   if (Error e = flush(unit.window); failed(e) || !unit.window.on_disk()) return e;
   // A shorter record must not leave a part of this one behind.
   arm_truncation(unit);
-  return seek_to(unit.window, here, Error::endfile);
+  if (Error e = seek_to(unit.window, here, Error::endfile); failed(e)) return e;
+
+  // Back in front of the record, the unit owes what its line did. A line feed that begins the record is that,
+  // and a line after a prompt is no longer waiting for an answer.
+  if (has_fortran_control(unit)) unit.file_ref->line = ends_line ? Line::open : Line::closed;
+  unit.framing.owed_line_feed = ends_line ? here : -1;
+  return Error::none;
 }
 
 // The control-Z of a text file may stand with or without a line end, but alone on its line.

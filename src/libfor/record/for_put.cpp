@@ -10,10 +10,6 @@
 namespace qarnel {
 namespace {
 
-bool has_fortran_control(const for_lub& unit) {
-  return unit.connection.carriage_control == CarriageControl::fortran;
-}
-
 std::size_t at_least_zero(std::int64_t count) { return std::max<std::int64_t>(count, 0); }
 
 void clear(OutputRecord& record) {
@@ -66,6 +62,7 @@ Error write_controlled(for_lub& unit, std::string_view text, Ending ending) {
       file.bare_prompt = ending != Ending::line && carriage.line == Line::closed;
     if (has_fortran_control(unit)) file.line_owner = &unit;
   }
+  unit.framing.owed_line_feed = -1;
   return Error::none;
 }
 
@@ -117,6 +114,14 @@ Error write_direct(for_lub& unit) {
   if (Error e = write_filler(window, ' ', room - std::ssize(line_end)); failed(e)) return e;
   if (Error e = for__write_bytes(window, line_end); failed(e)) return e;
   return close_record(window, unit.connection.buffered);
+}
+
+// A line feed that the file has already is passed over: written again, it would cut off the record after it.
+Error put_line_feed(for_lub& unit) {
+  FileWindow& window = unit.window;
+  const std::int64_t here = position(window);
+  if (std::exchange(unit.framing.owed_line_feed, -1) == here) return seek_to(window, here + 1, Error::write);
+  return put_raw(unit, "\n");
 }
 
 }  // namespace
@@ -191,7 +196,7 @@ Error end_open_line(for_file_ref& file, for_lub& caller, bool prompts_too) {
   return with_owner(file.line_owner, caller, [&](for_lub& owner) {
     platform::Guard guard(file.lock);
     if (!is_due()) return Error::none;
-    if (Error e = put_raw(owner, "\n"); failed(e)) return e;
+    if (Error e = put_line_feed(owner); failed(e)) return e;
     file.line = Line::closed;
     return Error::none;
   });

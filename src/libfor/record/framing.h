@@ -83,6 +83,10 @@ constexpr std::string_view terminator(for_record_type type) {
   }
 }
 
+inline bool has_fortran_control(const for_lub& unit) {
+  return unit.connection.carriage_control == CarriageControl::fortran;
+}
+
 // A record length includes this much room for the bytes that replace a carriage-control character.
 constexpr std::int64_t fortran_allowance = 5;
 

@@ -106,7 +106,8 @@ struct Framing {
   std::int64_t room = 0;       // data bytes left in the piece
   std::int64_t trailer = 0;    // framing bytes after them
   std::int64_t piece_begin = 0;
-  std::int64_t cut_piece = -1;  // where a piece begins that the file was found to end in
+  std::int64_t cut_piece = -1;       // where a piece begins that the file was found to end in
+  std::int64_t owed_line_feed = -1;  // where the file already has the line feed that the unit's line owes
   std::int64_t subrecord_limit = 0x7FFF'FFF7;
   Vector<char> padded;  // a direct record that the file holds only a part of
 };
