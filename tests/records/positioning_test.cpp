@@ -62,6 +62,23 @@ TEST_F(Positioning, EofWorksOnAUnitThatMayNotRead) {
   EXPECT_EQ(unit.eof(), -1);
 }
 
+TEST_F(Positioning, EofLeavesHeldOutputHeld) {
+  open("FORM=FORMATTED BUFFERED=YES", "old\r\n");
+  EXPECT_EQ(unit.write("('new')", Items()), 0);
+  EXPECT_EQ(unit.eof(), -1);
+  EXPECT_EQ(read_file("data"), "");
+  EXPECT_EQ(closed_file(), "new\r\n");
+
+  // The file goes on behind what is held.
+  open("ACCESS=STREAM BUFFERED=YES", "abcd");
+  EXPECT_EQ(put("x"), 0);
+  EXPECT_EQ(unit.eof(), 0);
+  EXPECT_EQ(read_file("data"), "abcd");
+  EXPECT_EQ(get(3), "bcd");
+  EXPECT_EQ(unit.eof(), -1);
+  EXPECT_EQ(closed_file(), "xbcd");
+}
+
 TEST_F(Positioning, BackspaceOverADamagedRecordFailsAndStaysPut) {
   const struct {
     const char* specifiers;

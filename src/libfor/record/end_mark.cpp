@@ -96,7 +96,6 @@ Error end_file(for_lub& unit) {
 Error is_at_end(for_lub& unit, bool& at_end) {
   FileWindow& window = unit.window;
   const Framing& framing = unit.framing;
-  if (Error e = flush(window); failed(e)) return e;
   locate(window);
   if (unit.connection.action == Action::write) {
     at_end = position(window) + unit.connection.length_byte_framed() >= file_size(window);
@@ -109,10 +108,17 @@ Error is_at_end(for_lub& unit, bool& at_end) {
     next_record = sizeof length_byte::signature;
   // A pipe may not have more to give until the program has answered what it gave so far.
   const std::size_t wanted = next_record + (window.on_disk() ? longest_end_mark : 1);
-  if (Error e = fill_header(window, wanted); failed(e) && e != Error::end_of_file) return e;
-  window.os_error = platform::SystemError::none;
-
-  std::string_view rest = ahead(window);
+  std::string_view rest;
+  char spare[sizeof length_byte::signature + longest_end_mark];
+  if (window.held) {
+    // Held output stays held. It has closed any record that was being read, so no more is wanted.
+    const std::span<char> room = std::span(spare).first(std::min(wanted, sizeof spare));
+    if (Error e = peek_past_held(window, room, rest); failed(e)) return e;
+  } else {
+    if (Error e = fill_header(window, wanted); failed(e) && e != Error::end_of_file) return e;
+    window.os_error = platform::SystemError::none;
+    rest = ahead(window);
+  }
   rest.remove_prefix(std::min(next_record, rest.size()));
   const std::string_view mark = end_record(unit);
   const bool after_line_feed =

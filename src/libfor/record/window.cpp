@@ -323,6 +323,20 @@ Error look_back(FileWindow& window, std::size_t count, std::string_view& bytes) 
   return Error::none;
 }
 
+Error peek_past_held(FileWindow& window, std::span<char> spare, std::string_view& bytes) {
+  std::size_t count = ahead(window).copy(spare.data(), spare.size());
+  // Output held after a move is to end the file.
+  if (count < spare.size() && window.on_disk() && !window.truncate_after_write) {
+    std::size_t more;
+    const Error error = read_at(window, end_of(window), spare.subspan(count), more);
+    if (failed(error) && error != Error::end_of_file) return error;
+    window.os_error = SystemError::none;
+    count += more;
+  }
+  bytes = {spare.data(), count};
+  return Error::none;
+}
+
 Error give_back(FileWindow& window) {
   if (window.held || !window.on_disk()) return Error::none;
   window.bytes.truncate(window.next);

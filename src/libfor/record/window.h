@@ -87,6 +87,10 @@ Error skip(FileWindow& window, std::int64_t count);
 // Shows the `count` bytes before the position, and stays where it is.
 Error look_back(FileWindow& window, std::size_t count, std::string_view& bytes);
 
+// Shows what follows held output, as much as `spare` holds or the file has, and writes nothing: the bytes of
+// the file beyond the window are read into `spare`.
+Error peek_past_held(FileWindow& window, std::span<char> spare, std::string_view& bytes);
+
 // Returns the read-ahead of a disk file to the system. The bytes behind the position stay in the window.
 Error give_back(FileWindow& window);
 
