@@ -30,14 +30,6 @@ class ReadSource : public Reading {
   }
 };
 
-int binary_pipe(int (&ends)[2]) {
-#ifdef _WIN32
-  return _pipe(ends, 4096, O_BINARY);
-#else
-  return pipe(ends);
-#endif
-}
-
 TEST_F(ReadSource, EveryRecordTypeGivesTheSameRecords) {
   const std::pair<const char*, std::string_view> files[] = {
       {"RECORDTYPE=STREAM_CRLF", "1 2\r\n3 4\r\n5 6\r\n"},

@@ -1,5 +1,6 @@
 #include "support/sandbox.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,6 +45,14 @@ void redirect(std::FILE* stream, const char* name, const char* mode) {
   // The C run-time of Windows passes the change on to the standard handle.
   dup2(fileno(file), fileno(stream));
   std::fclose(file);
+}
+
+int binary_pipe(int (&ends)[2]) {
+#ifdef _WIN32
+  return _pipe(ends, 4096, _O_BINARY);
+#else
+  return pipe(ends);
+#endif
 }
 
 void set_env(const char* name, const char* value) {

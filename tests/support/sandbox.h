@@ -29,6 +29,9 @@ bool file_exists(const std::string& name);
 // Ties a standard stream and its system handle to a file, for the rest of the process.
 void redirect(std::FILE* stream, const char* name, const char* mode = nullptr);
 
+// A pipe that passes its bytes unchanged, as pipe() makes one.
+int binary_pipe(int (&ends)[2]);
+
 // A null value removes the variable.
 void set_env(const char* name, const char* value);
 

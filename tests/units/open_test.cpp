@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "qarnel/diagnostics.h"
+#include "qarnel/portability.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
 #include "support/unit.h"
@@ -393,6 +396,24 @@ TEST_F(Reopen, RefusesWhatDiffersAndThenChangesNothing) {
   ASSERT_EQ(unit.backspace(), 0);
   ASSERT_EQ(unit.read("(I3)", Items().variable(number)), 0);
   EXPECT_EQ(number, 304);
+}
+
+TEST_F(Reopen, RewindsWhateverTheFile) {
+  Unit unit(10);
+  ASSERT_EQ(unit.open("FILE=NUL"), 0);
+  EXPECT_EQ(unit.open("FILE=NUL POSITION=REWIND"), 0);
+  ASSERT_EQ(unit.close(), 0);
+
+  int ends[2];
+  ASSERT_EQ(binary_pipe(ends), 0);
+  const std::int32_t yes = 1;
+  const std::int32_t before = __msportlib_set_posix_io_flag(&yes);
+  ASSERT_EQ(for_fdopen(ends[1], unit.number, "", 0), 0);
+  __msportlib_set_posix_io_flag(&before);
+  EXPECT_EQ(unit.open("POSITION=REWIND"), 120);
+  EXPECT_EQ(unit.open("POSITION=ASIS"), 0);
+  EXPECT_EQ(unit.close(), 0);
+  close(ends[0]);
 }
 
 TEST_F(Reopen, KeepsTheLayoutOfTheFileUnlessCarriageControlChanges) {

@@ -1,4 +1,6 @@
 // OPEN on a unit that is connected.
+#include <span>
+
 #include "libfor/connect/close.h"
 #include "libfor/connect/open.h"
 #include "libfor/connect/settings.h"
@@ -50,10 +52,13 @@ bool access_agrees(Access access, for_lub& unit) {
   return unit.connection.sequential() && unit.window.on_disk() && stands_at_end(unit);
 }
 
-bool position_agrees(Position position, for_lub& unit) {
-  if (position == Position::append) return stands_at_end(unit);
-  return position == Position::as_is ||
-         (position == Position::rewind && (!unit.window.on_disk() || stream_position(unit) == 0));
+// A file that is not on a disk stands at its end, and at its start if it can be sought in at all.
+Error check_position(Position position, for_lub& unit) {
+  if (!given(position) || position == Position::as_is) return Error::none;
+  if (!unit.connection.sequential()) return Error::inconsistent_parameters;
+  if (position == Position::append) return stands_at_end(unit) ? Error::none : Error::specifier_value;
+  if (Error e = check_rewindable(unit.window, Error::not_seekable); failed(e)) return e;
+  return !unit.window.on_disk() || stream_position(unit) == 0 ? Error::none : Error::specifier_value;
 }
 
 bool dispose_agrees(Dispose dispose, const Connection& connection) {
@@ -67,17 +72,27 @@ bool buffering_agrees(Answer buffered, const Connection& connection, const Style
   return connection.buffered || connection.device || (connection.direct() && style.relaxed_records);
 }
 
-// Whatever else the OPEN gives must describe the connection as it is.
+struct Check {
+  std::string_view name;
+  bool differs;
+  Error error = Error::specifier_value;
+};
+
+Error first_difference(std::span<const Check> checks, std::string_view& specifier) {
+  for (const Check& check : checks) {
+    specifier = check.name;
+    if (check.differs) return check.error;
+  }
+  return Error::none;
+}
+
+// Whatever else the OPEN gives must describe the connection as it is. POSITION= is checked in its turn,
+// since only the checks before it may have failed when it asks the system.
 Error for__reopen_check(const for_open_parms& parms, for_lub& unit, const Style& style,
                         std::string_view& specifier) {
   const Connection& is = unit.connection;
   const Value& variable = parms.associated_variable;
-  const bool moves = parms.position == Position::append || parms.position == Position::rewind;
-  const struct {
-    std::string_view name;
-    bool differs;
-    Error error = Error::specifier_value;
-  } checks[] = {
+  const Check checks[] = {
       {"ACCESS=", given(parms.access) && !access_agrees(parms.access, unit)},
       {"ACTION=", given(parms.action) && parms.action != is.action},
       {"ASSOCIATEVARIABLE=", variable.address && (variable.address != is.associated_variable.address ||
@@ -91,8 +106,8 @@ Error for__reopen_check(const for_open_parms& parms, for_lub& unit, const Style&
       {"MODE=", given(parms.mode) && parms.mode != is.action},
       {"NOSHARED", parms.not_shared && is.share == Share::deny_none, Error::specifier},
       {"ORGANIZATION=", given(parms.organization) && parms.organization != is.organization},
-      {"POSITION=", moves && !is.sequential(), Error::inconsistent_parameters},
-      {"POSITION=", given(parms.position) && !position_agrees(parms.position, unit)},
+  };
+  const Check later_checks[] = {
       {"READONLY", parms.readonly && is.action != Action::read, Error::specifier},
       {"RECL=", parms.recl != 0 && parms.recl != is.recl_units},
       {"RECORDTYPE=", given(parms.record_type) && parms.record_type != is.record_type},
@@ -101,11 +116,10 @@ Error for__reopen_check(const for_open_parms& parms, for_lub& unit, const Style&
       {"STATUS=", given(parms.status) && parms.status != Status::old && parms.status != Status::unknown &&
                       !(parms.status == Status::scratch && is.scratch)},
   };
-  for (const auto& check : checks) {
-    specifier = check.name;
-    if (check.differs) return check.error;
-  }
-  return Error::none;
+  if (Error e = first_difference(checks, specifier); failed(e)) return e;
+  specifier = "POSITION=";
+  if (Error e = check_position(parms.position, unit); failed(e)) return e;
+  return first_difference(later_checks, specifier);
 }
 
 Error change_carriage_control(for_lub& unit, CarriageControl control) {

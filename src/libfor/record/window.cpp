@@ -233,6 +233,14 @@ Error restart(FileWindow& window, Error error) {
   return Error::none;
 }
 
+// A device that may be sought in has no position to lose.
+Error check_rewindable(FileWindow& window, Error error) {
+  if (window.on_disk()) return Error::none;
+  if (window.type == FileType::pipe) return fail(window, SystemError::seek_on_device, error);
+  const SystemError reason = platform::seek_file(window.handle, 0, Origin::start).error;
+  return failed(reason) ? fail(window, reason, error) : Error::none;
+}
+
 std::int64_t file_size(FileWindow& window) {
   const auto [size, reason] = platform::file_size(window.handle);
   window.os_error = reason;

@@ -56,6 +56,9 @@ Error for__sync_file_position(FileWindow& window, Error error);
 // Goes to offset 0 of a disk file, and leaves anything else to the system's judgement.
 Error restart(FileWindow& window, Error error);
 
+// Whether the file can be taken back to its start, which for a disk file goes without saying. Nothing moves.
+Error check_rewindable(FileWindow& window, Error error);
+
 // With held output counted; -1 when the system cannot tell.
 std::int64_t file_size(FileWindow& window);
 
