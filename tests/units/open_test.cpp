@@ -416,6 +416,26 @@ TEST_F(Reopen, RewindsWhateverTheFile) {
   close(ends[0]);
 }
 
+// CLOSE leaves a device alone all the same.
+TEST_F(Reopen, MarksTheUserDeviceForDeletionWhenRelaxedRecordsGiveItNoStatus) {
+  const struct {
+    for_stmt_flags flags;
+    const char* specifiers;
+    int error;
+  } cases[] = {
+      {FOR_FLAG_RELAXED_RECORDS, "FILE=user", 0},
+      {FOR_FLAG_RELAXED_RECORDS, "FILE=USER STATUS=UNKNOWN", 104},
+      {FOR_FLAG_RELAXED_RECORDS, "FILE=CON", 104},
+      {0, "FILE=USER", 104},
+  };
+  for (const auto& [flags, specifiers, error] : cases) {
+    Unit unit(10, flags);
+    ASSERT_EQ(unit.open(specifiers), 0) << specifiers;
+    EXPECT_EQ(unit.open(specifiers + " DISPOSE=DELETE"s), error) << specifiers;
+    EXPECT_EQ(unit.close(), 0);
+  }
+}
+
 TEST_F(Reopen, KeepsTheLayoutOfTheFileUnlessCarriageControlChanges) {
   Unit text(10), binary(11);
   ASSERT_EQ(text.open("CARRIAGECONTROL=LIST"), 0);

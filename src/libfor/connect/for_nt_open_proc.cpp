@@ -250,6 +250,9 @@ Error connect(const for_open_parms& parms, for_lub& unit, const ResolvedName& na
   connection.device = name.device != nullptr;
   OpenRequest request;
   if (Error e = translate_specifiers(parms, unit, request); failed(e)) return e;
+  // With relaxed records and no STATUS=, USER is a file for deletion; as a device it never is deleted.
+  if (unit.style.relaxed_records && !given(parms.status) && name.device && name.device->name == "USER")
+    connection.dispose = with_removal(connection.dispose);
 
   const bool standard = name.standard != StandardStream::none;
   // The unit may be unconnected only because the run-down has closed it. To open it again would cut its file

@@ -40,6 +40,10 @@ constexpr bool is_terminated(for_record_type type) { return type > for_record_ty
 constexpr bool removes(Dispose dispose) {
   return dispose == Dispose::remove || dispose >= Dispose::print_remove;
 }
+constexpr Dispose with_removal(Dispose dispose) {
+  if (dispose == Dispose::print) return Dispose::print_remove;
+  return dispose == Dispose::submit ? Dispose::submit_remove : removes(dispose) ? dispose : Dispose::remove;
+}
 constexpr bool prints(Dispose dispose) {
   return dispose == Dispose::print || dispose == Dispose::print_remove;
 }
