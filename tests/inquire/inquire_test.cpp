@@ -207,9 +207,18 @@ TEST_F(Inquire, FitsAnswersToTheirVariables) {
   EXPECT_THAT(opened, ::testing::ElementsAre(-1, 0));
   EXPECT_THAT(recl, ::testing::ElementsAre(-1, 0));
 
-  float real = 0;
-  list.variable(real).as(FOR_SPEC_NUMBER);
-  EXPECT_EXIT(for_inquire(&unit.state, 11, 0, list.codes(), list.args()), exits_with(8), "for_inquire");
+  // The answers that every INQUIRE gives come from a routine of their own, which the message names.
+  const auto dies_naming = [&](for_spec_code specifier, const char* place) {
+    float real = 0;
+    Items wrong;
+    wrong.variable(real).as(specifier);
+    EXPECT_EXIT(for_inquire(&unit.state, 11, 0, wrong.codes(), wrong.args()), exits_with(8), place);
+  };
+  for (const for_spec_code specifier : {FOR_SPEC_NUMBER, FOR_SPEC_RECL})
+    dies_naming(specifier, "file for_inquire,");
+  for (const for_spec_code specifier : {FOR_SPEC_EXIST, FOR_SPEC_NEXTREC, FOR_SPEC_POS, FOR_SPEC_OPENED,
+                                        FOR_SPEC_BLOCKSIZE, FOR_SPEC_IOFOCUS})
+    dies_naming(specifier, "file for_common_inquire,");
 }
 
 TEST_F(Inquire, FailsAndLeavesTheUnitUsable) {

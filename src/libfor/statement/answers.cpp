@@ -154,17 +154,20 @@ Reply size(const Respondent& r) {
 
 #define ANSWER(expression) [](const Respondent& r) -> Reply { return expression; }
 
+// The answers that come first are those that every inquiry gives, and have a routine of their own.
+constexpr const char* common = "for_common_inquire";
+
 constexpr Question table[] = {
-    {FOR_SPEC_CONVERT, convert},
-    {FOR_SPEC_EXIST, ANSWER(r.logical(r.found.exists))},
-    {FOR_SPEC_NEXTREC, ANSWER(r.connection.direct() ? r.unit->progress.record_number : 0)},
-    {FOR_SPEC_POS, ANSWER(r.connection.stream() ? stream_position(*r.unit) + 1 : 0)},
-    {FOR_SPEC_OPENED, ANSWER(r.logical(r.connected))},
-    {FOR_SPEC_MODE, ANSWER(r.keyword(FOR_SPEC_MODE, r.connection.action))},
-    {FOR_SPEC_BINARY, ANSWER(r.yes_or_no(r.connection.form == Form::binary))},
-    {FOR_SPEC_SHARE, ANSWER(r.keyword(FOR_SPEC_SHARE, r.connection.share))},
-    {FOR_SPEC_BLOCKSIZE, ANSWER(r.connection.block_size)},
-    {FOR_SPEC_IOFOCUS, ANSWER(r.connected ? Error::focus_without_window : r.logical(false))},
+    {FOR_SPEC_CONVERT, convert, common},
+    {FOR_SPEC_EXIST, ANSWER(r.logical(r.found.exists)), common},
+    {FOR_SPEC_NEXTREC, ANSWER(r.connection.direct() ? r.unit->progress.record_number : 0), common},
+    {FOR_SPEC_POS, ANSWER(r.connection.stream() ? stream_position(*r.unit) + 1 : 0), common},
+    {FOR_SPEC_OPENED, ANSWER(r.logical(r.connected)), common},
+    {FOR_SPEC_MODE, ANSWER(r.keyword(FOR_SPEC_MODE, r.connection.action)), common},
+    {FOR_SPEC_BINARY, ANSWER(r.yes_or_no(r.connection.form == Form::binary)), common},
+    {FOR_SPEC_SHARE, ANSWER(r.keyword(FOR_SPEC_SHARE, r.connection.share)), common},
+    {FOR_SPEC_BLOCKSIZE, ANSWER(r.connection.block_size), common},
+    {FOR_SPEC_IOFOCUS, ANSWER(r.connected ? Error::focus_without_window : r.logical(false)), common},
     {FOR_SPEC_CARRIAGECONTROL, carriage_control},
     {FOR_SPEC_DIRECT, ANSWER(r.connection.direct() ? "YES" : r.yes_or_no(false))},
     {FOR_SPEC_FORMATTED, formatted},

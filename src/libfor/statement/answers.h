@@ -32,6 +32,8 @@ class Respondent;
 struct Question {
   for_spec_code specifier;
   Reply (*answer)(const Respondent&);
+  // What a message about the variable names as the place that answered.
+  const char* source = "for_inquire";
 
   Reply ask(const Findings& findings) const;
 };

@@ -89,12 +89,12 @@ Error find_by_name(Statement& statement, const for_inquire_spec& spec, Findings&
   return Error::none;
 }
 
-Error store(const Reply& reply, const Value& variable) {
+Error store(const Question& question, const Reply& reply, const Value& variable) {
   if (const auto* error = std::get_if<Error>(&reply)) return *error;
   if (const auto* text = std::get_if<std::string_view>(&reply))
     assign_padded({variable.address, variable.size}, *text);
   if (const auto* value = std::get_if<std::int64_t>(&reply)) {
-    if (!is_integer_or_logical(variable.type_code)) report_inconsistency(inquire_entry.source, __LINE__);
+    if (!is_integer_or_logical(variable.type_code)) report_inconsistency(question.source, __LINE__);
     store_integer(variable, *value);
   }
   return Error::none;
@@ -113,7 +113,7 @@ Error inquire(Statement& statement, const for_inquire_spec& spec) {
   for (const Question& question : questions()) {
     const Value& variable = spec.variables[question.specifier];
     if (!variable.address) continue;
-    if (Error e = store(question.ask(findings), variable); failed(e)) return e;
+    if (Error e = store(question, question.ask(findings), variable); failed(e)) return e;
   }
   return Error::none;
 }
