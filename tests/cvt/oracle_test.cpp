@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,14 @@ std::string e_text(bool negative, Exact exact, std::size_t count, bool up) {
          std::to_string(exact.exponent - 1);
 }
 
+// The text with `more` digits after its first `position` digits, zeros filling any gap.
+std::string with_digits_beyond(std::string text, int position, const std::string& more) {
+  const std::size_t letter = text.find('E');
+  const int shown = static_cast<int>(
+      std::count_if(text.begin(), text.begin() + letter, [](char c) { return c >= '0' && c <= '9'; }));
+  return text.insert(letter, std::string(std::max(position - shown, 0), '0') + more);
+}
+
 void parse(const char* text, float& value) { value = std::strtof(text, nullptr); }
 void parse(const char* text, double& value) { value = std::strtod(text, nullptr); }
 void parse(const char* text, Quad& value) { value = strtoflt128(text, nullptr); }
@@ -196,12 +205,19 @@ class Oracle : public testing::Test {
   Real any_value() {
     switch (below(8)) {
       case 0: return random_value(0);
-      case 1:
-      case 2: return random_value(below(2 * bias));
+      case 1: return random_value(below(2 * bias + 1));
+      case 2: return extreme_value();
       case 3: return near_power_of_ten();
       case 4: return random_value(bias + stored_bits - 20 + below(60));  // the points half-way are short
       default: return moderate_value();
     }
+  }
+
+  // The least denormal, the least normal and the largest finite value, and their inner neighbours.
+  Real extreme_value() {
+    constexpr Bits least_normal = Bits{1} << stored_bits, largest = (2 * bias + 1) * least_normal - 1;
+    constexpr Bits magnitudes[] = {1, 2, least_normal, least_normal + 1, largest, largest - 1};
+    return from_bits(Bits(below(2)) << (width - 1) | magnitudes[below(std::size(magnitudes))]);
   }
 
   Real near_power_of_ten() {
@@ -241,10 +257,22 @@ class Oracle : public testing::Test {
     return tie ? higher : parsed(text, FE_TONEAREST);
   }
 
+  // What reaches the power of two above the largest value is infinite in every mode; the C library keeps
+  // the largest value when it rounds toward zero.
+  static bool overflows(const std::string& text) {
+    static const Exact limit = exact_decimal(1, bias + 1);
+    const Exact given = exact_of_text(text);
+    return given.exponent > limit.exponent ||
+           (given.exponent == limit.exponent && given.digits >= limit.digits);
+  }
+
   static void check_reading(const std::string& text) {
+    const bool overflows = Oracle::overflows(text);
     for (const Mode& mode : modes) {
       const Real expected =
-          mode.direction == ties_away ? parsed_ties_away(text) : parsed(text, mode.direction);
+          overflows ? from_bits(Bits(text[0] == '-') << (width - 1) | Bits(2 * bias + 1) << stored_bits)
+          : mode.direction == ties_away ? parsed_ties_away(text)
+                                        : parsed(text, mode.direction);
       Real value;
       read_real(text, {mode.flags | cvt_extended}, &value, sizeof value);
       ASSERT_TRUE(bits_of(value) == bits_of(expected)) << text << " in direction " << mode.direction;
@@ -288,6 +316,17 @@ TYPED_TEST(Oracle, Reading) {
     const int count =
         this->tied_or(static_cast<int>(half_way.digits.size()), this->kept_digits + 1, decimals + 1);
     this->check_reading(e_text(value < 0, half_way, count, this->below(2)));
+
+    // With all the digits that are kept, a text lies closer to the value or to the point half-way than
+    // a rounded power of ten can tell. Digits beyond them only tell that there is more.
+    const auto [integer, twos] = this->integer_of(value);
+    const Exact near = i % 2 ? half_way : exact_decimal(integer, twos);
+    const bool up = this->below(2);
+    const std::string text = e_text(value < 0, near, this->kept_digits, up);
+    this->check_reading(text);
+    if (!up && std::ssize(near.digits) > this->kept_digits) continue;
+    this->check_reading(
+        with_digits_beyond(text, this->kept_digits, std::to_string(this->below(1'000'000)) + "1"));
   }
 }
 
