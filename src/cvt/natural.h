@@ -5,10 +5,38 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <span>
 
 #include "cvt/digits.h"
 
 namespace qarnel::cvt {
+
+// Numbers in limbs, the least significant first.
+using Limbs = std::span<const std::uint64_t>;
+
+constexpr std::uint64_t limb(Limbs limbs, int index) { return index < std::ssize(limbs) ? limbs[index] : 0; }
+
+// The 128 bits from `position` up.
+constexpr Wide bits_from(Limbs limbs, int position) {
+  const int index = position / 64, offset = position % 64;
+  const Wide upper = Wide{limb(limbs, index + 2)} << 64 | limb(limbs, index + 1);
+  return upper << (64 - offset) | limb(limbs, index) >> offset;
+}
+
+constexpr bool any_bit_below(Limbs limbs, int position) {
+  const int index = position / 64;
+  for (int i = 0; i < std::min<int>(index, std::ssize(limbs)); ++i) {
+    if (limbs[i] != 0) return true;
+  }
+  return (limb(limbs, index) & ((std::uint64_t{1} << position % 64) - 1)) != 0;
+}
+
+constexpr int bit_width(Limbs limbs) {
+  for (int i = static_cast<int>(std::ssize(limbs)) - 1; i >= 0; --i) {
+    if (limbs[i] != 0) return 64 * i + static_cast<int>(std::bit_width(limbs[i]));
+  }
+  return 0;
+}
 
 class Natural {
  public:
@@ -20,24 +48,12 @@ class Natural {
   Natural(const Natural&) = delete;
   Natural& operator=(const Natural&) = delete;
 
-  constexpr int bit_width() const {
-    return size_ == 0 ? 0 : 64 * size_ - std::countl_zero(limbs_[size_ - 1]);
-  }
+  constexpr int bit_width() const { return cvt::bit_width(limbs()); }
 
   // The 128 bits from `position` up.
-  constexpr Wide bits_from(int position) const {
-    const int index = position / 64, offset = position % 64;
-    const Wide upper = Wide{limb(index + 2)} << 64 | limb(index + 1);
-    return upper << (64 - offset) | limb(index) >> offset;
-  }
+  constexpr Wide bits_from(int position) const { return cvt::bits_from(limbs(), position); }
 
-  constexpr bool any_bit_below(int position) const {
-    const int index = position / 64;
-    for (int i = 0; i < std::min(index, size_); ++i) {
-      if (limbs_[i] != 0) return true;
-    }
-    return (limb(index) & ((std::uint64_t{1} << position % 64) - 1)) != 0;
-  }
+  constexpr bool any_bit_below(int position) const { return cvt::any_bit_below(limbs(), position); }
 
   constexpr void multiply_add(std::uint64_t factor, std::uint64_t carry) {
     for (int i = 0; i < size_; ++i) {
@@ -69,10 +85,10 @@ class Natural {
   }
 
  private:
-  // The longest number met is 128 bits times 5^5023, for 57 digits at the bottom of the quad range.
+  // The longest number met, of 12138 bits, makes the quad's powers of ten down to 10^-5120.
   static constexpr int capacity = 192;
 
-  constexpr std::uint64_t limb(int index) const { return index < size_ ? limbs_[index] : 0; }
+  constexpr Limbs limbs() const { return {limbs_, static_cast<std::size_t>(size_)}; }
 
   constexpr void push(std::uint64_t top) {
     assert(size_ < capacity);

@@ -20,7 +20,9 @@ constexpr int kept_tail_digits = Format::size == Quadruple::size ? Significand::
 std::int64_t append_tail(const Significand& significand, int limit, unsigned radix, Natural& n,
                          bool& sticky) {
   const auto stored = std::min<std::int64_t>(significand.later_digits, Significand::tail_capacity);
-  const auto kept = std::min<std::int64_t>(stored, limit);
+  auto kept = std::min<std::int64_t>(stored, limit);
+  // Trailing zeros would only make the number longer.
+  while (kept > 0 && significand.tail[kept - 1] == 0) --kept;
   for (int i = 0; i < kept; ++i) n.multiply_add(radix, significand.tail[i]);
   sticky = significand.sticky || std::any_of(significand.tail + kept, significand.tail + stored,
                                              [](int digit) { return digit != 0; });

@@ -1,5 +1,7 @@
 #include "cvt/scale.h"
 
+#include <optional>
+
 namespace qarnel::cvt {
 namespace {
 
@@ -23,18 +25,142 @@ constexpr auto make_power_fractions() {
   return table;
 }
 
+template <std::size_t Size>
+using LimbArray = std::array<std::uint64_t, Size>;
+
+// Whether the bits from `low` up to `high` are all zeros, or all ones.
+constexpr bool uniform_bits(Limbs limbs, int low, int high) {
+  const Wide pattern = Wide{0} - (bits_from(limbs, low) & 1);
+  for (int at = low; at < high; at += 64) {
+    const int count = std::min(high - at, 64);
+    if (low_bits(bits_from(limbs, at) ^ pattern, count) != 0) return false;
+  }
+  return true;
+}
+
+template <std::size_t Left, std::size_t Right>
+constexpr LimbArray<Left + Right> product(const LimbArray<Left>& left, const LimbArray<Right>& right) {
+  LimbArray<Left + Right> result{};
+  for (std::size_t i = 0; i < Left; ++i) {
+    std::uint64_t carry = 0;
+    for (std::size_t j = 0; j < Right; ++j) {
+      const Wide sum = Wide{left[i]} * right[j] + result[i + j] + carry;
+      result[i + j] = low_half(sum);
+      carry = high_half(sum);
+    }
+    result[i + Right] = carry;
+  }
+  return result;
+}
+
+// 10^n is fraction x 2^(exponent - 192), the fraction truncated and its top bit set. A quad needs powers
+// to about 10^+-5000, each the product of some 10^(80 k) and an exact 10^r.
+constexpr int wide_bits = 192;
+constexpr int fine_step = 80;
+constexpr int coarse_reach = 64;
+
+struct WidePower {
+  LimbArray<3> fraction;
+  int exponent;
+};
+
+// The leading bits of 10^n, from a multiple of 5^|n| that was started at 2^start_bits.
+constexpr WidePower leading_limbs(const Natural& power, int start_bits, int n) {
+  const int from = power.bit_width() - wide_bits;
+  const Wide low = power.bits_from(from);
+  return {{low_half(low), high_half(low), low_half(power.bits_from(from + 128))},
+          from + wide_bits - start_bits + n};
+}
+
+constexpr auto make_fine_powers() {
+  std::array<WidePower, fine_step> table{};
+  Natural power(1);
+  power.shift_left(wide_bits);
+  for (int r = 0; r < fine_step; ++r, power.multiply_add(5, 0)) table[r] = leading_limbs(power, wide_bits, r);
+  return table;
+}
+
+constexpr auto make_coarse_powers() {
+  // 7/3 is above log2(5), so the falling series keeps its 192 bits to the end.
+  constexpr int falling_start = wide_bits + fine_step * coarse_reach * 7 / 3;
+  std::array<WidePower, 2 * coarse_reach + 1> table{};
+  Natural rising(1), falling(1);
+  rising.shift_left(wide_bits);
+  falling.shift_left(falling_start);
+  for (int k = 0; k <= coarse_reach; ++k) {
+    table[coarse_reach + k] = leading_limbs(rising, wide_bits, fine_step * k);
+    table[coarse_reach - k] = leading_limbs(falling, falling_start, -fine_step * k);
+    for (int fives = fine_step; fives > 0 && k < coarse_reach; fives -= fives_per_limb) {
+      rising.multiply_add(powers_of_five[std::min(fives, fives_per_limb)], 0);
+      falling.divide(powers_of_five[std::min(fives, fives_per_limb)]);
+    }
+  }
+  return table;
+}
+
+constinit const auto fine_powers = make_fine_powers();
+constinit const auto coarse_powers = make_coarse_powers();
+
+constexpr bool in_wide_tables(int n) {
+  return n >= -fine_step * coarse_reach && n < fine_step * coarse_reach;
+}
+
+// Short by less than three units of its last place, or exact for 0 <= n < 80.
+WidePower wide_power(int n) {
+  const int k = (n + fine_step * coarse_reach) / fine_step - coarse_reach, r = n - fine_step * k;
+  const WidePower &coarse = coarse_powers[coarse_reach + k], &fine = fine_powers[r];
+  if (k == 0) return fine;
+  if (r == 0) return coarse;
+  const LimbArray<6> whole = product(coarse.fraction, fine.fraction);
+  const int dropped = wide_bits - !(whole[5] >> 63);
+  const Wide low = bits_from(whole, dropped);
+  return {{low_half(low), high_half(low), low_half(bits_from(whole, dropped + 128))},
+          coarse.exponent + fine.exponent - (dropped < wide_bits)};
+}
+
+// Nearly every case needs no more than a product with a 192-bit power. It cannot tell only when the
+// result lies within its error of an integer, and then long arithmetic must.
+std::optional<Truncated> scale_closely(const LimbArray<3>& n, int tens, int twos) {
+  if (!in_wide_tables(tens)) return {};
+  const WidePower power = wide_power(tens);
+  const LimbArray<6> whole = product(n, power.fraction);
+  const int dropped = wide_bits - power.exponent - twos;
+  // The error of the power, times n, stays below this bit of the product.
+  const int error_bits = bit_width(n) + 2;
+  if (dropped < error_bits) return {};
+  const Wide value = bits_from(whole, dropped);
+  if (tens >= 0 && tens < fine_step) return Truncated{value, any_bit_below(whole, dropped)};
+  if (uniform_bits(whole, error_bits, dropped)) return {};
+  return Truncated{value, true};
+}
+
 Truncated shift(Wide n, int twos) {
   if (twos >= 0) return {n << twos, false};
   if (twos <= -128) return {0, true};
   return {n >> -twos, low_bits(n, -twos) != 0};
 }
 
-}  // namespace
+// Round numbers such as 1.5 or 1.0E5 all come here, because only division shows that they are exact.
+std::optional<Truncated> divide_exactly(Wide n, int tens, int twos) {
+  if (tens > 0 || tens < -fives_per_limb) return {};
+  if (low_half(n) == 0) {
+    n >>= 64;
+    twos += 64;
+  }
+  const std::uint64_t divisor = powers_of_five[-tens];
+  if (high_half(n) != 0 || low_half(n) % divisor != 0) return {};
+  return shift(low_half(n) / divisor, twos + tens);
+}
 
-constinit const std::array<Wide, 2 * max_table_power + 1> power_fractions = make_power_fractions();
+std::optional<Truncated> scale_quickly(const LimbArray<3>& n, int tens, int twos) {
+  if (n[2] == 0) {
+    if (const auto divided = divide_exactly(Wide{n[1]} << 64 | n[0], tens, twos)) return divided;
+  }
+  return scale_closely(n, tens, twos);
+}
 
 // The floor of a floor is the floor of the whole quotient, so dividing a limb's worth at a time is exact.
-Truncated scale_exactly(Natural& n, int tens, int twos) {
+Truncated scale_by_long_arithmetic(Natural& n, int tens, int twos) {
   const auto next_factor = [](int fives) { return powers_of_five[std::min(fives, fives_per_limb)]; };
   twos += tens;
   for (int fives = tens; fives > 0; fives -= fives_per_limb) n.multiply_add(next_factor(fives), 0);
@@ -45,14 +171,23 @@ Truncated scale_exactly(Natural& n, int tens, int twos) {
   return {n.bits_from(dropped), inexact || n.any_bit_below(dropped)};
 }
 
-Truncated scale_exactly(Wide n, int tens, int twos) {
-  // Round numbers such as 1.5 or 1.0E5 all come here, because only division shows that they are exact.
-  if (low_half(n) == 0 && tens <= 0 && tens >= -fives_per_limb) {
-    const std::uint64_t divisor = powers_of_five[-tens];
-    if (high_half(n) % divisor == 0) return shift(high_half(n) / divisor, twos + tens + 64);
+}  // namespace
+
+constinit const std::array<Wide, 2 * max_table_power + 1> power_fractions = make_power_fractions();
+
+Truncated scale_exactly(Natural& n, int tens, int twos) {
+  if (n.bit_width() <= wide_bits) {
+    const Wide low = n.bits_from(0);
+    const LimbArray<3> limbs{low_half(low), high_half(low), low_half(n.bits_from(128))};
+    if (const auto quickly = scale_quickly(limbs, tens, twos)) return *quickly;
   }
+  return scale_by_long_arithmetic(n, tens, twos);
+}
+
+Truncated scale_exactly(Wide n, int tens, int twos) {
+  if (const auto quickly = scale_quickly({low_half(n), high_half(n), 0}, tens, twos)) return *quickly;
   Natural natural(n);
-  return scale_exactly(natural, tens, twos);
+  return scale_by_long_arithmetic(natural, tens, twos);
 }
 
 }  // namespace qarnel::cvt

@@ -1,5 +1,6 @@
 // The one step that both directions share: the integer part of x 10^tens 2^twos, and whether it is exact.
-// Two multiplications nearly always settle it for a single or a double; long arithmetic does the rest.
+// Two multiplications nearly always settle it for a single or a double, and a few more for a quad; long
+// arithmetic does the rest.
 #pragma once
 
 #include <array>
