@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <compare>
 #include <cstdint>
 #include <span>
 
@@ -54,6 +55,14 @@ class Natural {
   constexpr Wide bits_from(int position) const { return cvt::bits_from(limbs(), position); }
 
   constexpr bool any_bit_below(int position) const { return cvt::any_bit_below(limbs(), position); }
+
+  friend constexpr std::strong_ordering operator<=>(const Natural& left, const Natural& right) {
+    if (left.size_ != right.size_) return left.size_ <=> right.size_;
+    for (int i = left.size_ - 1; i >= 0; --i) {
+      if (left.limbs_[i] != right.limbs_[i]) return left.limbs_[i] <=> right.limbs_[i];
+    }
+    return std::strong_ordering::equal;
+  }
 
   constexpr void multiply_add(std::uint64_t factor, std::uint64_t carry) {
     for (int i = 0; i < size_; ++i) {

@@ -1,5 +1,6 @@
 #include "cvt/scale.h"
 
+#include <compare>
 #include <optional>
 
 namespace qarnel::cvt {
@@ -118,9 +119,16 @@ WidePower wide_power(int n) {
           coarse.exponent + fine.exponent - (dropped < wide_bits)};
 }
 
-// Nearly every case needs no more than a product with a 192-bit power. It cannot tell only when the
-// result lies within its error of an integer, and then long arithmetic must.
-std::optional<Truncated> scale_closely(const LimbArray<3>& n, int tens, int twos) {
+// What a product with a 192-bit power tells: the result, or the integer that the result lies too close to
+// for the error of the power to tell on which side.
+struct Estimate {
+  bool settled;
+  Truncated result{};  // if settled
+  Wide near = 0;       // if not
+};
+
+// Nearly every case is settled. Without an estimate, n x 10^tens lies beyond the tables.
+std::optional<Estimate> scale_closely(const LimbArray<3>& n, int tens, int twos) {
   if (!in_wide_tables(tens)) return {};
   const WidePower power = wide_power(tens);
   const LimbArray<6> whole = product(n, power.fraction);
@@ -129,9 +137,10 @@ std::optional<Truncated> scale_closely(const LimbArray<3>& n, int tens, int twos
   const int error_bits = bit_width(n) + 2;
   if (dropped < error_bits) return {};
   const Wide value = bits_from(whole, dropped);
-  if (tens >= 0 && tens < fine_step) return Truncated{value, any_bit_below(whole, dropped)};
-  if (uniform_bits(whole, error_bits, dropped)) return {};
-  return Truncated{value, true};
+  if (tens >= 0 && tens < fine_step) return Estimate{true, {value, any_bit_below(whole, dropped)}};
+  if (uniform_bits(whole, error_bits, dropped))
+    return Estimate{false, {}, value + (bits_from(whole, dropped - 1) & 1)};
+  return Estimate{true, {value, true}};
 }
 
 Truncated shift(Wide n, int twos) {
@@ -152,23 +161,49 @@ std::optional<Truncated> divide_exactly(Wide n, int tens, int twos) {
   return shift(low_half(n) / divisor, twos + tens);
 }
 
-std::optional<Truncated> scale_quickly(const LimbArray<3>& n, int tens, int twos) {
+std::optional<Estimate> scale_quickly(const LimbArray<3>& n, int tens, int twos) {
   if (n[2] == 0) {
-    if (const auto divided = divide_exactly(Wide{n[1]} << 64 | n[0], tens, twos)) return divided;
+    if (const auto divided = divide_exactly(Wide{n[1]} << 64 | n[0], tens, twos))
+      return Estimate{true, *divided};
   }
   return scale_closely(n, tens, twos);
 }
 
+constexpr std::uint64_t five_power_in_a_limb(int fives) {
+  return powers_of_five[std::min(fives, fives_per_limb)];
+}
+
 // The floor of a floor is the floor of the whole quotient, so dividing a limb's worth at a time is exact.
 Truncated scale_by_long_arithmetic(Natural& n, int tens, int twos) {
-  const auto next_factor = [](int fives) { return powers_of_five[std::min(fives, fives_per_limb)]; };
   twos += tens;
-  for (int fives = tens; fives > 0; fives -= fives_per_limb) n.multiply_add(next_factor(fives), 0);
+  for (int fives = tens; fives > 0; fives -= fives_per_limb) n.multiply_add(five_power_in_a_limb(fives), 0);
   if (twos > 0) n.shift_left(twos);
   bool inexact = false;
-  for (int fives = -tens; fives > 0; fives -= fives_per_limb) inexact |= n.divide(next_factor(fives)) != 0;
+  for (int fives = -tens; fives > 0; fives -= fives_per_limb)
+    inexact |= n.divide(five_power_in_a_limb(fives)) != 0;
   const int dropped = std::max(-twos, 0);
   return {n.bits_from(dropped), inexact || n.any_bit_below(dropped)};
+}
+
+// With a negative power, the result lies on one side of `near` or on it. Multiplying `near` by the power
+// of five, to compare it with n, costs far less than dividing n by that power.
+Truncated place_beside(Natural& n, int tens, int twos, Wide near) {
+  Natural scaled_near(near);
+  for (int fives = -tens; fives > 0; fives -= fives_per_limb)
+    scaled_near.multiply_add(five_power_in_a_limb(fives), 0);
+  if (twos + tens >= 0) {
+    n.shift_left(twos + tens);
+  } else {
+    scaled_near.shift_left(-(twos + tens));
+  }
+  const auto order = n <=> scaled_near;
+  return std::is_lt(order) ? Truncated{near - 1, true} : Truncated{near, std::is_gt(order)};
+}
+
+// Uses up n.
+Truncated scale_slowly(Natural& n, const std::optional<Estimate>& estimate, int tens, int twos) {
+  if (estimate && tens < 0) return place_beside(n, tens, twos, estimate->near);
+  return scale_by_long_arithmetic(n, tens, twos);
 }
 
 }  // namespace
@@ -176,18 +211,20 @@ Truncated scale_by_long_arithmetic(Natural& n, int tens, int twos) {
 constinit const std::array<Wide, 2 * max_table_power + 1> power_fractions = make_power_fractions();
 
 Truncated scale_exactly(Natural& n, int tens, int twos) {
+  std::optional<Estimate> estimate;
   if (n.bit_width() <= wide_bits) {
     const Wide low = n.bits_from(0);
-    const LimbArray<3> limbs{low_half(low), high_half(low), low_half(n.bits_from(128))};
-    if (const auto quickly = scale_quickly(limbs, tens, twos)) return *quickly;
+    estimate = scale_quickly({low_half(low), high_half(low), low_half(n.bits_from(128))}, tens, twos);
+    if (estimate && estimate->settled) return estimate->result;
   }
-  return scale_by_long_arithmetic(n, tens, twos);
+  return scale_slowly(n, estimate, tens, twos);
 }
 
 Truncated scale_exactly(Wide n, int tens, int twos) {
-  if (const auto quickly = scale_quickly({low_half(n), high_half(n), 0}, tens, twos)) return *quickly;
+  const auto estimate = scale_quickly({low_half(n), high_half(n), 0}, tens, twos);
+  if (estimate && estimate->settled) return estimate->result;
   Natural natural(n);
-  return scale_by_long_arithmetic(natural, tens, twos);
+  return scale_slowly(natural, estimate, tens, twos);
 }
 
 }  // namespace qarnel::cvt
