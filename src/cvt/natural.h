@@ -49,6 +49,8 @@ class Natural {
   Natural(const Natural&) = delete;
   Natural& operator=(const Natural&) = delete;
 
+  constexpr Limbs limbs() const { return {limbs_, static_cast<std::size_t>(size_)}; }
+
   constexpr int bit_width() const { return cvt::bit_width(limbs()); }
 
   // The 128 bits from `position` up.
@@ -56,6 +58,7 @@ class Natural {
 
   constexpr bool any_bit_below(int position) const { return cvt::any_bit_below(limbs(), position); }
 
+  // No number keeps a zero limb at its top, so the longer one is the larger.
   friend constexpr std::strong_ordering operator<=>(const Natural& left, const Natural& right) {
     if (left.size_ != right.size_) return left.size_ <=> right.size_;
     for (int i = left.size_ - 1; i >= 0; --i) {
@@ -96,8 +99,6 @@ class Natural {
  private:
   // The longest number met, of 12138 bits, makes the quad's powers of ten down to 10^-5120.
   static constexpr int capacity = 192;
-
-  constexpr Limbs limbs() const { return {limbs_, static_cast<std::size_t>(size_)}; }
 
   constexpr void push(std::uint64_t top) {
     assert(size_ < capacity);

@@ -9,6 +9,10 @@ namespace {
 constexpr int fives_per_limb = 27;
 constexpr auto powers_of_five = powers_of<std::uint64_t, fives_per_limb + 1>(5);
 
+constexpr std::uint64_t five_power_in_a_limb(int fives) {
+  return powers_of_five[std::min(fives, fives_per_limb)];
+}
+
 // Powers of five have the same leading bits as powers of ten. Both series start from a power of two so
 // large that 128 bits are always there to take.
 constexpr auto make_power_fractions() {
@@ -37,6 +41,11 @@ constexpr bool uniform_bits(Limbs limbs, int low, int high) {
     if (low_bits(bits_from(limbs, at) ^ pattern, count) != 0) return false;
   }
   return true;
+}
+
+constexpr LimbArray<3> three_limbs_from(Limbs limbs, int position) {
+  const Wide low = bits_from(limbs, position);
+  return {low_half(low), high_half(low), low_half(bits_from(limbs, position + 128))};
 }
 
 template <std::size_t Left, std::size_t Right>
@@ -68,9 +77,7 @@ struct WidePower {
 // The leading bits of 10^n, from a multiple of 5^|n| that was started at 2^start_bits.
 constexpr WidePower leading_limbs(const Natural& power, int start_bits, int n) {
   const int from = power.bit_width() - wide_bits;
-  const Wide low = power.bits_from(from);
-  return {{low_half(low), high_half(low), low_half(power.bits_from(from + 128))},
-          from + wide_bits - start_bits + n};
+  return {three_limbs_from(power.limbs(), from), from + wide_bits - start_bits + n};
 }
 
 constexpr auto make_fine_powers() {
@@ -92,8 +99,8 @@ constexpr auto make_coarse_powers() {
     table[coarse_reach + k] = leading_limbs(rising, wide_bits, fine_step * k);
     table[coarse_reach - k] = leading_limbs(falling, falling_start, -fine_step * k);
     for (int fives = fine_step; fives > 0 && k < coarse_reach; fives -= fives_per_limb) {
-      rising.multiply_add(powers_of_five[std::min(fives, fives_per_limb)], 0);
-      falling.divide(powers_of_five[std::min(fives, fives_per_limb)]);
+      rising.multiply_add(five_power_in_a_limb(fives), 0);
+      falling.divide(five_power_in_a_limb(fives));
     }
   }
   return table;
@@ -114,9 +121,7 @@ WidePower wide_power(int n) {
   if (r == 0) return coarse;
   const LimbArray<6> whole = product(coarse.fraction, fine.fraction);
   const int dropped = wide_bits - !(whole[5] >> 63);
-  const Wide low = bits_from(whole, dropped);
-  return {{low_half(low), high_half(low), low_half(bits_from(whole, dropped + 128))},
-          coarse.exponent + fine.exponent - (dropped < wide_bits)};
+  return {three_limbs_from(whole, dropped), coarse.exponent + fine.exponent - (dropped < wide_bits)};
 }
 
 // What a product with a 192-bit power tells: the result, or the integer that the result lies too close to
@@ -169,10 +174,6 @@ std::optional<Estimate> scale_quickly(const LimbArray<3>& n, int tens, int twos)
   return scale_closely(n, tens, twos);
 }
 
-constexpr std::uint64_t five_power_in_a_limb(int fives) {
-  return powers_of_five[std::min(fives, fives_per_limb)];
-}
-
 // The floor of a floor is the floor of the whole quotient, so dividing a limb's worth at a time is exact.
 Truncated scale_by_long_arithmetic(Natural& n, int tens, int twos) {
   twos += tens;
@@ -213,8 +214,7 @@ constinit const std::array<Wide, 2 * max_table_power + 1> power_fractions = make
 Truncated scale_exactly(Natural& n, int tens, int twos) {
   std::optional<Estimate> estimate;
   if (n.bit_width() <= wide_bits) {
-    const Wide low = n.bits_from(0);
-    estimate = scale_quickly({low_half(low), high_half(low), low_half(n.bits_from(128))}, tens, twos);
+    estimate = scale_quickly(three_limbs_from(n.limbs(), 0), tens, twos);
     if (estimate && estimate->settled) return estimate->result;
   }
   return scale_slowly(n, estimate, tens, twos);
