@@ -155,23 +155,9 @@ Truncated shift(Wide n, int twos) {
 }
 
 // Round numbers such as 1.5 or 1.0E5 all come here, because only division shows that they are exact.
-std::optional<Truncated> divide_exactly(Wide n, int tens, int twos) {
-  if (tens > 0 || tens < -fives_per_limb) return {};
-  if (low_half(n) == 0) {
-    n >>= 64;
-    twos += 64;
-  }
-  const std::uint64_t divisor = powers_of_five[-tens];
-  if (high_half(n) != 0 || low_half(n) % divisor != 0) return {};
-  return shift(low_half(n) / divisor, twos + tens);
-}
-
-std::optional<Estimate> scale_quickly(const LimbArray<3>& n, int tens, int twos) {
-  if (n[2] == 0) {
-    if (const auto divided = divide_exactly(Wide{n[1]} << 64 | n[0], tens, twos))
-      return Estimate{true, *divided};
-  }
-  return scale_closely(n, tens, twos);
+[[gnu::always_inline]] inline std::optional<Truncated> divide_exactly(std::uint64_t n, int tens, int twos) {
+  if (tens > 0 || tens < -fives_per_limb || n % powers_of_five[-tens] != 0) return {};
+  return shift(n / powers_of_five[-tens], twos + tens);
 }
 
 // The floor of a floor is the floor of the whole quotient, so dividing a limb's worth at a time is exact.
@@ -207,24 +193,35 @@ Truncated scale_slowly(Natural& n, const std::optional<Estimate>& estimate, int 
   return scale_by_long_arithmetic(n, tens, twos);
 }
 
+// Out of line, so that round numbers do not pay for its frame.
+[[gnu::noinline]] Truncated scale_by_estimate(Wide n, int tens, int twos) {
+  const auto estimate = scale_closely({low_half(n), high_half(n), 0}, tens, twos);
+  if (estimate && estimate->settled) return estimate->result;
+  Natural natural(n);
+  return scale_slowly(natural, estimate, tens, twos);
+}
+
 }  // namespace
 
 constinit const std::array<Wide, 2 * max_table_power + 1> power_fractions = make_power_fractions();
 
 Truncated scale_exactly(Natural& n, int tens, int twos) {
+  if (n.bit_width() <= 64) {
+    if (const auto divided = divide_exactly(low_half(n.bits_from(0)), tens, twos)) return *divided;
+  }
   std::optional<Estimate> estimate;
   if (n.bit_width() <= wide_bits) {
-    estimate = scale_quickly(three_limbs_from(n.limbs(), 0), tens, twos);
+    estimate = scale_closely(three_limbs_from(n.limbs(), 0), tens, twos);
     if (estimate && estimate->settled) return estimate->result;
   }
   return scale_slowly(n, estimate, tens, twos);
 }
 
 Truncated scale_exactly(Wide n, int tens, int twos) {
-  const auto estimate = scale_quickly({low_half(n), high_half(n), 0}, tens, twos);
-  if (estimate && estimate->settled) return estimate->result;
-  Natural natural(n);
-  return scale_slowly(natural, estimate, tens, twos);
+  if (low_half(n) == 0) {
+    if (const auto divided = divide_exactly(high_half(n), tens, twos + 64)) return *divided;
+  }
+  return scale_by_estimate(n, tens, twos);
 }
 
 }  // namespace qarnel::cvt
