@@ -193,11 +193,13 @@ Truncated scale_slowly(Natural& n, const std::optional<Estimate>& estimate, int 
   return scale_by_long_arithmetic(n, tens, twos);
 }
 
-// Out of line, so that round numbers do not pay for its frame.
+// Out of line, so that round numbers do not pay for its frame. One limb's worth of fives costs less to
+// multiply by than to estimate with.
 [[gnu::noinline]] Truncated scale_by_estimate(Wide n, int tens, int twos) {
+  Natural natural(n);
+  if (tens >= 0 && tens <= fives_per_limb) return scale_by_long_arithmetic(natural, tens, twos);
   const auto estimate = scale_closely({low_half(n), high_half(n), 0}, tens, twos);
   if (estimate && estimate->settled) return estimate->result;
-  Natural natural(n);
   return scale_slowly(natural, estimate, tens, twos);
 }
 
