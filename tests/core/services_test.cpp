@@ -9,6 +9,7 @@
 #include "qarnel/finalize.h"
 #include "qarnel/program.h"
 #include "support/ending.h"
+#include "support/fp_state.h"
 #include "support/sandbox.h"
 
 namespace qarnel::testing {
@@ -118,6 +119,8 @@ TEST(Program, ExitEndsItAndFinishDoesNot) {
 }
 
 TEST(FloatingPoint, SettingsReachBothUnitsAndKeepFlagsAndRounding) {
+  const FpStateGuard modes;
+  const std::uint32_t settings = for_get_fpe_();
   const struct {
     std::uint32_t word, unmasked, flush;
   } cases[] = {{0x1, 0x10, 0},  {0x2, 0x08, 0},       {0x4, 0x04, 0},  {0x8, 0x01, 0},
@@ -139,6 +142,7 @@ TEST(FloatingPoint, SettingsReachBothUnitsAndKeepFlagsAndRounding) {
   std::uint32_t counts[6] = {9, 9, 9, 9, 9, 9};
   for_get_fpe_counts_(7, counts);
   EXPECT_THAT(counts, ElementsAre(0, 0, 0, 0, 0, 9));
+  for_set_fpe_(&settings);
 }
 
 // Finalization records are spelled out word by word, as a compiler lays them down.

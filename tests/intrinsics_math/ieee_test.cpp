@@ -1,6 +1,8 @@
 #include "qarnel/ieee.h"
 
 #include "intrinsics_math/reals.h"
+#include "qarnel/exceptions.h"
+#include "support/fp_state.h"
 #include "support/sandbox.h"
 
 namespace qarnel::testing {
@@ -43,6 +45,11 @@ class Ieee : public ::testing::Test {
   void SetUp() override {
     for (const int32_t exception : exceptions) set_flag(exception, 0);
   }
+  // The halting modes are kept in the library's settings word as well as in the registers.
+  void TearDown() override { for_set_fpe_(&settings_); }
+
+  const uint32_t settings_ = for_get_fpe_();
+  FpStateGuard modes_;
 };
 
 TEST_F(Ieee, FlagsAreSetOneAtATime) {

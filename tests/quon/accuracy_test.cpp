@@ -10,6 +10,7 @@
 #include "functions.h"
 #include "processor/fpu.h"
 #include "quon/quad.h"
+#include "support/fp_state.h"
 
 namespace qarnel::quon {
 namespace {
@@ -52,6 +53,8 @@ std::vector<double> sample(int rounds) {
 // Runs the library as the threads of most Windows programs do, with the x87 unit cut to 53 bits.
 class Accuracy : public ::testing::Test {
   void SetUp() override { processor::write_x87_control(0x027F); }
+
+  qarnel::testing::FpStateGuard modes_;
 };
 
 template <Unary<for_real16>& function>
