@@ -5,6 +5,7 @@
 
 #include "intrinsics/math_forms.h"
 #include "intrinsics/rounding.h"
+#include "quon/exact_degrees.h"
 #include "quon/quon.h"
 
 using namespace qarnel;
@@ -137,13 +138,16 @@ double for_d_pow_v(double x, double y) { return quon_pow(x, y); }
 
 float for_r_atan2d_v(float y, float x) {
   constexpr double degrees_per_radian = 57.29577951308232;
-  return static_cast<float>(quon_atan2(y, x) * degrees_per_radian);
+  const bool exact = on_axis_or_diagonal(y, x);
+  const double radians = quon_atan2(y, x);
+  return static_cast<float>(exact ? eighth_turns_in_degrees(radians) : radians * degrees_per_radian);
 }
 
 double for_d_atan2d_v(double y, double x) {
   constexpr double degrees_per_radian = 57.2957763671875, tail = 3.1458948208766546e-06;
+  const bool exact = on_axis_or_diagonal(y, x);
   const double radians = quon_atan2(y, x);
-  return radians * degrees_per_radian + radians * tail;
+  return exact ? eighth_turns_in_degrees(radians) : radians * degrees_per_radian + radians * tail;
 }
 
 float for_r_dint_a(const double* x) { return static_cast<float>(whole_part(*x)); }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "quon/angle.h"
+#include "quon/exact_degrees.h"
 #include "quon/quad_library.h"
 #include "quon/quon.h"
 
@@ -28,13 +29,43 @@ constexpr std::array<Pair, full_turn> tabulate_sines() {
 }
 
 constexpr double degrees_limit = 0x1p31;
+constexpr double degrees_per_step = 180.0 / half_turn;
 
-// The reduction is exact, and so are the results at multiples of 90.
-inline Angle from_degrees(double x) {
-  constexpr double step = 180.0 / half_turn, steps_per_degree = 1 / step;
-  constexpr Pair radians_per_degree = to_pair(M_PIq / 180);
-  const int steps = nearest_int(x * steps_per_degree);
-  return {steps, Pair{x - steps * step} * radians_per_degree, x};
+// The angles whose sine is ±1/2 or whose tangent is ±1 lie on a step or a third of a step beside one,
+// where the series leaves an error that directed rounding would show. There the value is told by the
+// place in the turn, counted in thirds of a step; 0 stands for none.
+constexpr int thirds_per_turn = 3 * full_turn;
+constexpr int thirds(int degrees) { return degrees * thirds_per_turn / 360; }
+
+double half_sine(int angle) {
+  switch (angle) {
+    case thirds(30):
+    case thirds(150): return 0.5;
+    case thirds(210):
+    case thirds(330): return -0.5;
+    default: return 0;
+  }
+}
+
+double half_cosine(int angle) {
+  switch (angle) {
+    case thirds(60):
+    case thirds(300): return 0.5;
+    case thirds(120):
+    case thirds(240): return -0.5;
+    default: return 0;
+  }
+}
+
+// Of the tangent and the cotangent alike.
+double unit_tangent(int angle) {
+  switch (angle) {
+    case thirds(45):
+    case thirds(225): return 1;
+    case thirds(135):
+    case thirds(315): return -1;
+    default: return 0;
+  }
 }
 
 Pair tangent(const Angle& angle) { return sine(angle) / cosine(angle); }
@@ -45,9 +76,20 @@ double of_radians(double x, Quad (*wide)(Quad)) {
   return is_moderate(x, radians_limit) ? rounded(function(from_radians(x))) : via_quad(wide, x);
 }
 
-template <Pair (&function)(const Angle&)>
+// The reduction is exact, and so are the results at multiples of 90.
+template <Pair (&function)(const Angle&), double (&exact)(int)>
 double of_degrees(double x, Quad (*wide)(Quad)) {
-  return is_moderate(x, degrees_limit) ? rounded(function(from_degrees(x))) : via_quad(wide, x);
+  constexpr double steps_per_degree = 1 / degrees_per_step;
+  constexpr Pair radians_per_degree = to_pair(M_PIq / 180);
+  if (!is_moderate(x, degrees_limit)) return via_quad(wide, x);
+  const int steps = nearest_int(x * steps_per_degree);
+  const double rest = x - steps * degrees_per_step;
+  if (rest == 0 || magnitude(rest) == degrees_per_step / 3) {
+    const int angle = 3 * (steps & (full_turn - 1)) + (rest > 0) - (rest < 0);
+    const double value = exact(angle < 0 ? angle + thirds_per_turn : angle);
+    if (value != 0) return value;
+  }
+  return rounded(function({steps, Pair{rest} * radians_per_degree, x}));
 }
 
 // The direction of the point (x, y), from an estimate in radians. Scaling the estimate would scale its
@@ -72,10 +114,10 @@ double quon_cos(double x) { return of_radians<cosine>(x, cosq); }
 double quon_tan(double x) { return of_radians<tangent>(x, tanq); }
 double quon_cot(double x) { return of_radians<cotangent>(x, cotq); }
 
-double quon_sind(double x) { return of_degrees<sine>(x, sindq); }
-double quon_cosd(double x) { return of_degrees<cosine>(x, cosdq); }
-double quon_tand(double x) { return of_degrees<tangent>(x, tandq); }
-double quon_cotd(double x) { return of_degrees<cotangent>(x, cotdq); }
+double quon_sind(double x) { return of_degrees<sine, half_sine>(x, sindq); }
+double quon_cosd(double x) { return of_degrees<cosine, half_cosine>(x, cosdq); }
+double quon_tand(double x) { return of_degrees<tangent, unit_tangent>(x, tandq); }
+double quon_cotd(double x) { return of_degrees<cotangent, unit_tangent>(x, cotdq); }
 
 double quon_asin(double x) { return std::asin(x); }
 double quon_acos(double x) { return std::acos(x); }
@@ -83,14 +125,17 @@ double quon_atan(double x) { return std::atan(x); }
 double quon_atan2(double y, double x) { return std::atan2(y, x); }
 
 double quon_asind(double x) {
+  if (is_rational_sine(x)) return asind_of_rational_sine(x);
   return is_moderate(x, 1) ? direction_in_degrees(std::asin(x), {x}, other_leg(x)) : via_quad(asindq, x);
 }
 
 double quon_acosd(double x) {
+  if (is_rational_sine(x)) return acosd_of_rational_sine(x);
   return is_moderate(x, 1) ? direction_in_degrees(std::acos(x), other_leg(x), {x}) : via_quad(acosdq, x);
 }
 
 double quon_atand(double x) {
+  if (on_axis_or_diagonal(x, 1.0)) return eighth_turns_in_degrees(std::atan(x));
   return is_moderate(x) ? direction_in_degrees(std::atan(x), {x}, {1}) : via_quad(atandq, x);
 }
 

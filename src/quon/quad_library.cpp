@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "quon/exact_degrees.h"
+
 namespace qarnel::quon {
 namespace {
 
@@ -88,10 +90,19 @@ Quad cosdq(Quad degrees) { return direction_of_degrees(degrees).cos; }
 Quad tandq(Quad degrees) { return tangent_of_degrees(degrees, false); }
 Quad cotdq(Quad degrees) { return tangent_of_degrees(degrees, true); }
 
-Quad asindq(Quad x) { return fabsq(x) == 0.5 ? 60 * x : in_degrees(asinq(x)); }
-Quad acosdq(Quad x) { return fabsq(x) == 0.5 ? 90 - 60 * x : in_degrees(acosq(x)); }
-Quad atandq(Quad x) { return in_degrees(atanq(x)); }
-Quad atand2q(Quad y, Quad x) { return in_degrees(atan2q(y, x)); }
+Quad asindq(Quad x) { return is_rational_sine(x) ? asind_of_rational_sine(x) : in_degrees(asinq(x)); }
+
+Quad acosdq(Quad x) { return is_rational_sine(x) ? acosd_of_rational_sine(x) : in_degrees(acosq(x)); }
+
+Quad atandq(Quad x) {
+  const Quad radians = atanq(x);
+  return on_axis_or_diagonal(x, Quad{1}) ? eighth_turns_in_degrees(radians) : in_degrees(radians);
+}
+
+Quad atand2q(Quad y, Quad x) {
+  const Quad radians = atan2q(y, x);
+  return on_axis_or_diagonal(y, x) ? eighth_turns_in_degrees(radians) : in_degrees(radians);
+}
 
 Quad cotq(Quad x) { return 1 / tanq(x); }
 Quad exp10q(Quad x) { return powq(10, x); }

@@ -9,12 +9,13 @@ namespace qarnel::quon {
 
 using ComplexQuad = __complex128;
 
-// Exact wherever the true result is 0, 1/2, 1 or infinite.
+// Exact wherever the true result is 0, ±1/2, ±1 or infinite, in every rounding mode.
 Quad sindq(Quad degrees);
 Quad cosdq(Quad degrees);
 Quad tandq(Quad degrees);
 Quad cotdq(Quad degrees);
 
+// Exact wherever the true result is a whole number of degrees, in every rounding mode.
 Quad asindq(Quad x);
 Quad acosdq(Quad x);
 Quad atandq(Quad x);

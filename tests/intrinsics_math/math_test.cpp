@@ -2,7 +2,10 @@
 
 #include <quadmath.h>
 
+#include <cfenv>
+
 #include "intrinsics_math/reals.h"
+#include "support/fp_state.h"
 
 namespace qarnel::testing {
 namespace {
@@ -97,6 +100,69 @@ TEST(Math, OperandsKeepTheirOrder) {
     EXPECT_TRUE(close(c.r(at(7.0F), at(-2.0F)), c.truth, 2e-7)) << c.name;
     EXPECT_TRUE(close(c.d(at(7.0), at(-2.0)), c.truth, 1e-15)) << c.name;
     EXPECT_TRUE(close(quad_result(c.q, at(pack(7)), at(pack(-2))), c.truth, 1e-33)) << c.name;
+  }
+}
+
+// A program may test for these values, so each kind gives them exactly whatever the rounding mode, and
+// leaves the mode and the raised flags as they were.
+TEST(Math, DegreesGiveFamiliarValuesExactlyInEveryRoundingMode) {
+  const FpStateGuard modes;
+  constexpr double far = 360 * 0x1p32;  // beyond the range that the REAL(8) forms reduce themselves
+  const struct {
+    const char* name;
+    for_r_unary* r;
+    for_d_unary* d;
+    for_q_unary* q;
+    double x, expected;
+  } cases[] = {
+      {REAL_KINDS(sind), 30, 0.5},        {REAL_KINDS(sind), 150, 0.5},
+      {REAL_KINDS(sind), -30, -0.5},      {REAL_KINDS(sind), 210, -0.5},
+      {REAL_KINDS(sind), 3930, -0.5},     {REAL_KINDS(sind), far + 30, 0.5},
+      {REAL_KINDS(sind), -90, -1},        {REAL_KINDS(sind), 360, 0},
+      {REAL_KINDS(cosd), 60, 0.5},        {REAL_KINDS(cosd), -60, 0.5},
+      {REAL_KINDS(cosd), 120, -0.5},      {REAL_KINDS(cosd), 240, -0.5},
+      {REAL_KINDS(cosd), far + 300, 0.5}, {REAL_KINDS(cosd), 180, -1},
+      {REAL_KINDS(cosd), 90, 0},          {REAL_KINDS(tand), 45, 1},
+      {REAL_KINDS(tand), 135, -1},        {REAL_KINDS(tand), -45, -1},
+      {REAL_KINDS(tand), 225, 1},         {REAL_KINDS(tand), far + 135, -1},
+      {REAL_KINDS(cotand), 45, 1},        {REAL_KINDS(cotand), -135, 1},
+      {REAL_KINDS(cotand), 315, -1},      {REAL_KINDS(cotand), 90, 0},
+      {REAL_KINDS(asind), 0.5, 30},       {REAL_KINDS(asind), -0.5, -30},
+      {REAL_KINDS(asind), 1, 90},         {REAL_KINDS(asind), -1, -90},
+      {REAL_KINDS(asind), 0, 0},          {REAL_KINDS(acosd), 0.5, 60},
+      {REAL_KINDS(acosd), -0.5, 120},     {REAL_KINDS(acosd), 0, 90},
+      {REAL_KINDS(acosd), 1, 0},          {REAL_KINDS(acosd), -1, 180},
+      {REAL_KINDS(atand), 1, 45},         {REAL_KINDS(atand), -1, -45},
+      {REAL_KINDS(atand), infinity, 90},  {REAL_KINDS(atand), -infinity, -90},
+      {REAL_KINDS(atand), 0, 0},
+  };
+  const struct {
+    double y, x, expected;
+  } directions[] = {{1, 1, 45},          {-3, -3, -135},     {2, -2, 135}, {1, 0, 90},
+                    {-1, 0, -90},        {0, -1, 180},       {0, 1, 0},    {infinity, infinity, 45},
+                    {1, -infinity, 180}, {-infinity, 5, -90}};
+  for (const int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_UNDERFLOW);
+    for (const auto& c : cases) {
+      const auto single = static_cast<float>(c.x);
+      if (single == c.x) {
+        EXPECT_TRUE(same(c.r(&single), c.expected)) << c.name << ' ' << c.x << " mode " << mode;
+      }
+      EXPECT_TRUE(same(c.d(&c.x), c.expected)) << c.name << ' ' << c.x << " mode " << mode;
+      EXPECT_TRUE(same(quad_result(c.q, at(pack(c.x))), c.expected))
+          << c.name << ' ' << c.x << " mode " << mode;
+    }
+    for (const auto& [y, x, expected] : directions) {
+      EXPECT_TRUE(same(for_r_atan2d_a(at(static_cast<float>(y)), at(static_cast<float>(x))), expected))
+          << y << ' ' << x << " mode " << mode;
+      EXPECT_TRUE(same(for_d_atan2d_a(&y, &x), expected)) << y << ' ' << x << " mode " << mode;
+      EXPECT_TRUE(same(quad_result(for_q_atan2d_a, at(pack(y)), at(pack(x))), expected))
+          << y << ' ' << x << " mode " << mode;
+    }
+    EXPECT_EQ(std::fegetround(), mode);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), FE_UNDERFLOW) << mode;
   }
 }
 
