@@ -100,6 +100,9 @@ TEST(Clocks, DateAndTimeFollowsTheZone) {
   char untouched[] = "*";
   for_date_and_time(nullptr, 0, nullptr, 0, nullptr, 0, untouched, 1);
   EXPECT_STREQ(untouched, "*");
+  // The C library keeps the last zone it was told of.
+  qarnel::testing::restore_env();
+  tzset();
 }
 
 TEST(ClocksDeathTest, ShortArgumentsAreSevere) {

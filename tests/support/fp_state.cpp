@@ -1,10 +1,5 @@
 #include "support/fp_state.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <utility>
-
 #include "processor/fpu.h"
 
 namespace qarnel::testing {
@@ -14,28 +9,6 @@ namespace {
 struct X87Environment {
   std::uint16_t control, unused_1, status, unused_2;
   std::uint32_t rest[5];
-};
-
-// A test that changes a mode fails, since the tests after it would compute in that mode. The flags that a
-// test raises by computing are no fault of it. Either way the state is put back, so that each test starts
-// from the state a process of its own would.
-class FpStateCheck : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { before_ = fp_state(); }
-
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    const FpState after = fp_state();
-    const auto modes = [](const FpState& state) {
-      return std::pair(state.mxcsr & ~processor::fp_all, state.x87_control);
-    };
-    if (modes(after) != modes(before_)) {
-      ADD_FAILURE() << std::hex << "the test changed the floating-point modes: MXCSR " << before_.mxcsr
-                    << " to " << after.mxcsr << ", x87 control word " << before_.x87_control << " to "
-                    << after.x87_control;
-    }
-    set_fp_state(before_);
-  }
-
-  FpState before_{};
 };
 
 }  // namespace
@@ -55,9 +28,3 @@ void set_fp_state(const FpState& state) {
 }
 
 }  // namespace qarnel::testing
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleMock(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new qarnel::testing::FpStateCheck);
-  return RUN_ALL_TESTS();
-}

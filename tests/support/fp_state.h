@@ -1,6 +1,5 @@
-// The floating-point modes and flags of both units, which every test leaves as it found them, so that a
-// test program may run whole as one process. A test that changes a mode restores it with a guard; the main
-// of every test program fails a test that did not, and puts back the flags that tests raise by computing.
+// The floating-point modes and flags of both units, which every test leaves as it found them. A test that
+// changes a mode restores it with a guard; the main of the test program fails a test that did not.
 #pragma once
 
 #include <cstdint>

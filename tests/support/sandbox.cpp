@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace qarnel::testing {
 
@@ -55,12 +58,32 @@ int binary_pipe(int (&ends)[2]) {
 #endif
 }
 
-void set_env(const char* name, const char* value) {
+namespace {
+
+void put_env(const char* name, const char* value) {
 #ifdef _WIN32
   _putenv_s(name, value ? value : "");
 #else
   value ? setenv(name, value, 1) : unsetenv(name);
 #endif
+}
+
+// What each change replaced, the latest last.
+std::vector<std::pair<std::string, std::optional<std::string>>> replaced;
+
+}  // namespace
+
+void set_env(const char* name, const char* value) {
+  const char* const previous = std::getenv(name);
+  replaced.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+  put_env(name, value);
+}
+
+void restore_env() {
+  for (; !replaced.empty(); replaced.pop_back()) {
+    const auto& [name, previous] = replaced.back();
+    put_env(name.c_str(), previous ? previous->c_str() : nullptr);
+  }
 }
 
 }  // namespace qarnel::testing

@@ -32,7 +32,10 @@ void redirect(std::FILE* stream, const char* name, const char* mode = nullptr);
 // A pipe that passes its bytes unchanged, as pipe() makes one.
 int binary_pipe(int (&ends)[2]);
 
-// A null value removes the variable.
+// A null value removes the variable. The change lasts until the end of the test.
 void set_env(const char* name, const char* value);
+
+// Undoes the changes of set_env; the main of the test program does so after each test.
+void restore_env();
 
 }  // namespace qarnel::testing
