@@ -19,7 +19,12 @@ namespace {
 
 class Portability : public Sandbox {
  protected:
-  ~Portability() override { unit.close(); }
+  // Units connect to C descriptors only on request, and the request lasts for the rest of the process.
+  ~Portability() override {
+    unit.close();
+    const std::int32_t no = 0;
+    __msportlib_set_posix_io_flag(&no);
+  }
 
   void open(const std::string& specifiers, std::string_view content = "") {
     unit.close();

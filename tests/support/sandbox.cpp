@@ -10,9 +10,28 @@
 #include <utility>
 #include <vector>
 
+#include "qarnel/diagnostics.h"
+#include "support/unit.h"
+
 namespace qarnel::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A test starts where a program does: with no unit connected but those connected at start-up, which stay
+// as the test left them, and with no I/O error to tell of.
+void close_what_the_test_left() {
+  const Specifiers none;
+  for (const std::int32_t number : named_units().take()) {
+    const bool preconnected = (FOR_UNIT_INTERNAL <= number && number <= 0) || number == 5 || number == 6;
+    for_io_state state{};
+    if (!preconnected) for_close(&state, number, FOR_FLAG_ERR, none.items.codes(), none.items.args());
+  }
+  for_errsns(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
 
 Sandbox::Sandbox() : previous_(fs::current_path()) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -25,6 +44,8 @@ Sandbox::Sandbox() : previous_(fs::current_path()) {
 }
 
 Sandbox::~Sandbox() {
+  // Before the folder goes, so that its files are no longer open.
+  close_what_the_test_left();
   fs::current_path(previous_);
   std::error_code still_open;
   fs::remove_all(folder_, still_open);

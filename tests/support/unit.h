@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <list>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,10 +121,35 @@ inline for_fmt_text format_text(std::string_view text) {
   return {static_cast<std::uint32_t>(text.size()), 0, text.data()};
 }
 
+// The numbers that Units have named since the last take, so that a test's sandbox can close what the test
+// left connected. Worker threads name units too.
+struct NamedUnits {
+  void note(std::int32_t number) {
+    const std::lock_guard guard(lock);
+    numbers.insert(number);
+  }
+
+  std::set<std::int32_t> take() {
+    const std::lock_guard guard(lock);
+    return std::exchange(numbers, {});
+  }
+
+  std::mutex lock;
+  std::set<std::int32_t> numbers;
+};
+
+// Never destroyed: workers may still name units while the program ends.
+inline NamedUnits& named_units() {
+  static NamedUnits& units = *new NamedUnits;
+  return units;
+}
+
 class Unit {
  public:
   explicit Unit(std::int32_t unit_number, for_stmt_flags more_flags = 0)
-      : number(unit_number), flags(all_branches | more_flags) {}
+      : number(unit_number), flags(all_branches | more_flags) {
+    if (number != FOR_UNIT_INTERNAL) named_units().note(number);
+  }
 
   // Options for the next statement only, in the order of an option list.
   Unit& with(std::string_view options) {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "qarnel/diagnostics.h"
 #include "qarnel/portability.h"
@@ -239,21 +240,31 @@ std::string integer_one_on(int number, std::string_view specifiers) {
   return read_file("x.dat");
 }
 
+// The unit lists of F_UFMTENDIAN and FOR_FMT_TERMINATOR are read once, when a unit first needs them, so
+// the tests that set them run in a process of their own.
+
 TEST_F(Open, TheEnvironmentOverridesConvert) {
-  const std::string big = "\0\1"s, little = "\1\0"s;
-  set_env("F_UFMTENDIAN", "little;big:10,20-25");
-  EXPECT_EQ(integer_one_on(11, "CONVERT=BIG_ENDIAN"), little);
-  EXPECT_EQ(integer_one_on(10, ""), big);
-  EXPECT_EQ(integer_one_on(25, "CONVERT=NATIVE"), big);
-  set_env("FORT_CONVERT_dat", "ibm");
-  EXPECT_EQ(integer_one_on(11, ""), big);
-  set_env("FORT_CONVERT.dat", "VAXD");
-  EXPECT_EQ(integer_one_on(11, ""), little);
-  set_env("FORT_CONVERT11", "big_endian");
-  EXPECT_EQ(integer_one_on(11, ""), big);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto byte_orders = [] {
+    const auto order_on = [](int number, std::string_view specifiers) {
+      const std::string bytes = integer_one_on(number, specifiers);
+      return bytes == "\0\1"s ? "big " : bytes == "\1\0"s ? "little " : "neither ";
+    };
+    set_env("F_UFMTENDIAN", "little;big:10,20-25");
+    std::cerr << order_on(11, "CONVERT=BIG_ENDIAN") << order_on(10, "") << order_on(25, "CONVERT=NATIVE");
+    set_env("FORT_CONVERT_dat", "ibm");
+    std::cerr << order_on(11, "");
+    set_env("FORT_CONVERT.dat", "VAXD");
+    std::cerr << order_on(11, "");
+    set_env("FORT_CONVERT11", "big_endian");
+    std::cerr << order_on(11, "");
+    std::exit(0);
+  };
+  EXPECT_EXIT(byte_orders(), exits_with(0), prints("little big big big little big "));
 }
 
 TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const char* value : {"big;", "BIG", "10,", "big;5-3", "big:1, 2", "10-"}) {
     set_env("F_UFMTENDIAN", value);
     EXPECT_EXIT(std::exit(integer_one_on(10, "")[0]), exits_with(1), HasSubstr("warning (96): F_UFMTENDIAN"))
@@ -273,12 +284,17 @@ TEST_F(Open, AMalformedUnitListIsIgnoredWithAWarning) {
 }
 
 TEST_F(Open, TheEnvironmentChoosesLineEndsButNotOfDirectFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   set_env("FOR_FMT_TERMINATOR", "LF;CR:7");
-  Unit lf(1), cr(7), stated(8), direct(9);
-  stated.open("RECORDTYPE=STREAM_CRLF");
-  direct.open("ACCESS=DIRECT FORM=FORMATTED RECL=2");
-  for (Unit* unit : {&lf, &cr, &stated}) put(*unit, "a");
-  direct.write_at(1, "(A)", Items().text("a"));
+  const auto run = [] {
+    Unit lf(1), cr(7), stated(8), direct(9);
+    stated.open("RECORDTYPE=STREAM_CRLF");
+    direct.open("ACCESS=DIRECT FORM=FORMATTED RECL=2");
+    for (Unit* unit : {&lf, &cr, &stated}) put(*unit, "a");
+    direct.write_at(1, "(A)", Items().text("a"));
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), exits_with(0), "");
   EXPECT_EQ(read_file("fort.1") + read_file("fort.7") + read_file("fort.8") + read_file("fort.9"),
             "a\na\ra\r\na ");
 }

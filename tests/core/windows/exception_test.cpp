@@ -134,7 +134,8 @@ TEST_F(Exceptions, EachCodeHasItsMessageAndSignal) {
   EXPECT_EQ(filter(EXCEPTION_BREAKPOINT), EXCEPTION_EXECUTE_HANDLER);
   EXPECT_EQ(filter(EXCEPTION_FLT_OVERFLOW), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_EQ(reported(), "");
-  EXPECT_EQ(for_rtl_finish_(), 72);
+  // The end of the run-time stops the tracing of reports for the rest of the process.
+  EXPECT_EXIT(std::exit(for_rtl_finish_()), exits_with(72), "");
 }
 
 TEST_F(Exceptions, TheProgramCanKeepThemForItself) {
