@@ -11,8 +11,8 @@
 
 namespace qarnel::testing {
 
-// Runs a test in an empty working folder, and then closes the units that a Unit named. The child of a death
-// test shares its parent's folder.
+// Runs a test in an empty working folder. Then it closes the units that the test named through Unit and
+// forgets the last I/O error. The child of a death test shares its parent's folder.
 class Sandbox : public ::testing::Test {
  protected:
   Sandbox();
