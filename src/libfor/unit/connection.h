@@ -41,8 +41,11 @@ constexpr bool removes(Dispose dispose) {
   return dispose == Dispose::remove || dispose >= Dispose::print_remove;
 }
 constexpr Dispose with_removal(Dispose dispose) {
-  if (dispose == Dispose::print) return Dispose::print_remove;
-  return dispose == Dispose::submit ? Dispose::submit_remove : removes(dispose) ? dispose : Dispose::remove;
+  switch (dispose) {
+    case Dispose::print: return Dispose::print_remove;
+    case Dispose::submit: return Dispose::submit_remove;
+    default: return removes(dispose) ? dispose : Dispose::remove;
+  }
 }
 constexpr bool prints(Dispose dispose) {
   return dispose == Dispose::print || dispose == Dispose::print_remove;
