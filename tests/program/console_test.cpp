@@ -80,20 +80,21 @@ TEST_F(Console, ShowsAWaitingPromptBeforeItReads) {
   EXPECT_EQ(output_of(dialogue), "name? ");
 }
 
+// A line that begins with a CR ends the pause whatever follows on it.
 TEST_F(Console, PauseRunsLinesUpToAnEmptyOneOrTheEnd) {
   const std::string long_text(3000, 'p');
-  type("echo ran>made\n\r\nleft\n\n");
+  type("echo ran>made\n\r\n\recho ran>not_made\nleft\n\n");
   const auto dialogue = [&] {
     for_pause("42", 2);
+    for_pause("", 0);
     EXPECT_EQ(get_string(10), "left");
     for_pause("", 0);
     for_pause(long_text.data(), 3000);
   };
-  EXPECT_EQ(
-      output_of(dialogue),
-      "Fortran Pause - 42\nFortran Pause - 42\nFortran Pause - Enter command<CR> or <CR> to continue.\n" +
-          long_text + "\n");
+  const std::string bare = "Fortran Pause - Enter command<CR> or <CR> to continue.\n";
+  EXPECT_EQ(output_of(dialogue), "Fortran Pause - 42\nFortran Pause - 42\n" + bare + bare + long_text + "\n");
   EXPECT_THAT(read_file("made"), ::testing::StartsWith("ran"));
+  EXPECT_FALSE(std::filesystem::exists("not_made"));
 }
 
 TEST_F(Console, PauseStartsOnAFreshLine) {

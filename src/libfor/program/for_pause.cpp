@@ -26,12 +26,16 @@ void print_prompt(std::string_view text) {
   std::fflush(stdout);
 }
 
-// Unbuffered, so that what follows the line is left for the next READ.
+// Reads a line, unbuffered so that what follows it is left for the next READ. False for the line that ends
+// the pause: one that begins with a CR or is empty, or no line at all. The command keeps any CR but one that
+// ends the line.
 bool read_command(Text& line) {
   constexpr int standard_input = 0;
   line.truncate(0);
   for (char byte; platform::read_descriptor(standard_input, byte) == 1 && byte != '\n';)
-    if (byte != '\r') line.append({&byte, 1});
+    line.append({&byte, 1});
+  if (line.view().starts_with('\r')) return false;
+  if (line.view().ends_with('\r')) line.truncate(line.size() - 1);
   return line.size() > 0;
 }
 
