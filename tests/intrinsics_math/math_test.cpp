@@ -235,6 +235,25 @@ TEST(Math, KindsDifferOnZerosAndNaNs) {
   EXPECT_TRUE(same(for_cq_conjg_a(&quad, &quad)->im, -0.0));
 }
 
+// A difference that comes out zero is -0 when rounding goes downward.
+TEST(Math, ZerosThatAreDifferencesFollowTheRoundingMode) {
+  for (const int mode : {FE_TONEAREST, FE_DOWNWARD}) {
+    std::fesetround(mode);
+    const double zero = mode == FE_DOWNWARD ? -0.0 : 0.0;
+    for_complex8 single = {1, 0};
+    for_complex16 real = {1, 0};
+    EXPECT_TRUE(same(for_c_conjg_a(&single, &single)->im, zero)) << mode;
+    EXPECT_TRUE(same(for_cd_conjg_a(&real, &real)->im, zero)) << mode;
+    EXPECT_TRUE(same(for_r_sign_a(at(0.0F), at(-1.0F)), zero)) << mode;
+    EXPECT_TRUE(same(for_d_sign_a(at(0.0), at(-1.0)), zero)) << mode;
+    EXPECT_TRUE(same(quad_result(for_q_dim_a, at(pack(1)), at(pack(1))), zero)) << mode;
+    EXPECT_TRUE(same(for_d_dim_a(at(1.0), at(1.0)), 0)) << mode;
+    for_complex32 quad = {pack(1), pack(-0.0)};
+    EXPECT_TRUE(same(for_cq_conjg_a(&quad, &quad)->im, 0)) << mode;
+  }
+  std::fesetround(FE_TONEAREST);
+}
+
 TEST(Math, WholePowersUseEveryBitOfTheExponent) {
   EXPECT_EQ(for_r_ipow_v(-1, 16777217), -1);
   EXPECT_EQ(for_d_ipow_a(at(-2.0), at(-3)), -0.125);
