@@ -169,9 +169,10 @@ TEST_F(Open, AScratchFileLeavesNothingBehind) {
 }
 
 template <class Integer>
-int open_new_unit(Integer& number, std::string_view words) {
+int open_new_unit(Integer& number, std::string_view words, std::string* iomsg = nullptr) {
   Specifiers list(words);
   list.items.variable(number).as(FOR_SPEC_NEWUNIT);
+  if (iomsg) list.items.text(*iomsg).as(FOR_SPEC_IOMSG);
   for_io_state state;
   return for_open(&state, 0, FOR_FLAG_ERR, list.items.codes(), list.items.args());
 }
@@ -191,7 +192,15 @@ TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
     ASSERT_EQ(open_new_unit(narrow, "FILE=NUL"), 0);
     ASSERT_EQ(narrow, expected);
   }
-  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL"), 550);
+  // The number that the error names is that of no unit.
+  std::string message(40, ' ');
+  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL", &message), 550);
+  EXPECT_EQ(message, "INTEGER assignment overflow             ");
+  EXPECT_EQ(narrow, -128);
+  std::int32_t error, number;
+  for_errsns(&error, nullptr, nullptr, &number, nullptr);
+  EXPECT_EQ(error, 550);
+  EXPECT_EQ(number, -32769);
   EXPECT_EQ(Unit(-50).close(), 0);
   EXPECT_EQ(Unit(-50).rewind(), 32);
   EXPECT_EQ(open_new_unit(narrow, "FILE=NUL"), 0);
