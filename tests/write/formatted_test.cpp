@@ -169,6 +169,30 @@ TEST(InternalWrite, FillsOneElementForEachRecord) {
                  {{"(T2000,A)", {"a", "b"}, blanks(1999) + "a" + blanks(2999) + "b" + blanks(1000)}});
 }
 
+// An array of no elements, or of elements of no length, has no record to write in.
+TEST(InternalWrite, AFileWithoutRecordsTakesNothing) {
+  for (const std::int64_t length : {4, 0}) {
+    SCOPED_TRACE(length);
+    check_internal(length, 0,
+                   {
+                       {"('ab')", {}, "", 27},
+                       {"(I1)", {1}, "", 27},
+                       {"(I0)", {1}, "", 27},
+                       {"(5X,A)", {"a"}, "", 27},
+                       {"(/)", {}, "", 27},
+                       {"(I1)", {}, ""},
+                       {"(5X)", {}, ""},
+                       {"(A)", {"", empty_array}, ""},
+                   });
+    check_internal(length, standard, {{"(A)", {""}, ""}});
+    check_internal(length, 0, {{list_directed, {7}, "", 27}, {list_directed, {"", empty_array}, ""}});
+    check_internal(length, standard, {{list_directed, {""}, "", 27}});
+  }
+  InternalUnit unit;
+  EXPECT_EQ(unit.write("('ab')", Items().texts("", 4)), 27);
+  EXPECT_EQ(unit.message(), "too many records in I/O statement, unit -5, file Internal Formatted Write");
+}
+
 TEST(InternalWrite, TheFileMayBeAnItemOrASection) {
   InternalUnit unit;
   std::string file = "abcdefgh";

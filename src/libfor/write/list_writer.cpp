@@ -76,8 +76,9 @@ Error ListWriter::write_run(ItemWalk& items) {
   const Edit edit = list_edit(type_code, context_.second_layout);
   if (edit.width == 0) return Error::invalid_argument;
   if (items.run().size == 0 && !context_.standard_style) items.take_run();
-  if (items.run().count != 0 && sink_.is_internal() && sink_.internal_file().record_count == 0)
-    return Error::too_many_records;
+  if (items.run().count != 0) {
+    if (Error e = sink_.expect_output(); failed(e)) return e;
+  }
 
   const bool character = is_character(type_code);
   while (items.run().count != 0) {

@@ -31,7 +31,7 @@ Error RecordSink::start_internal(ItemStream& items) {
 
 Error RecordSink::extend(std::size_t size) {
   if (size <= capacity_) return Error::none;
-  if (is_internal() && file_.record_count == 0) return Error::too_many_records;
+  if (Error e = expect_output(); failed(e)) return e;
   if (!is_sequential()) return Error::record_overflow;
   if (Error e = for__put_extend(*unit_, size - capacity_); failed(e)) return e;
   capacity_ = std::max(size, text_capacity(*unit_));

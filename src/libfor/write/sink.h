@@ -38,9 +38,14 @@ class RecordSink {
   // For a statement that has a line width of its own.
   void set_capacity(std::size_t capacity) { capacity_ = capacity; }
 
-  // Raises the capacity to `size` at least. Error 66 for a record that cannot grow, and 27 for an internal
-  // file without elements.
+  // Raises the capacity to `size` at least. Error 66 for a record that cannot grow, and 27 as below.
   Error extend(std::size_t size);
+
+  // Error 27 for an internal file without elements, or of elements of no length: a value or a literal has
+  // no record to go in, however short it is.
+  Error expect_output() const {
+    return is_internal() && file_.record_count == 0 ? Error::too_many_records : Error::none;
+  }
 
   // Makes `width` characters at field() ready to be stored. They join the record with advance().
   Error reserve(std::size_t width) {
