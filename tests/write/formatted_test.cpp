@@ -1,5 +1,7 @@
 // Output under a format: the walk over format and items, and internal and direct files.
+#include <bit>
 #include <span>
+#include <string>
 
 #include "output.h"
 #include "support/ending.h"
@@ -260,6 +262,37 @@ TEST_F(FormattedWrite, DirectRecordsLandAtTheirPlaces) {
     ASSERT_EQ(unit.close(), 0);
     EXPECT_EQ(read_file("out"), "xbc  2   3   4  *   n6  ");
   }
+}
+
+// Each statement says for itself whether a value is edited as the other type of its size, whatever a READ
+// on the unit said before it.
+TEST_F(FormattedWrite, DirectRecordsReinterpretOnlyWhenTheStatementAsks) {
+  Unit unit(10);
+  ASSERT_EQ(unit.open("FILE=out STATUS=REPLACE ACCESS=DIRECT FORM=FORMATTED RECL=10 CARRIAGECONTROL=NONE"),
+            0);
+  const std::int32_t one = std::bit_cast<std::int32_t>(1.0F);
+  for (const int record : {1, 3}) ASSERT_EQ(unit.write_at(record, "(I10)", Items().value(one)), 0);
+  // A READ that asks the opposite of what the statement after it asks: the same integer either way.
+  const auto read_then_ask = [&](int record, bool reinterpret) {
+    std::int32_t value = 0;
+    unit.flags = all_branches | (reinterpret ? 0 : FOR_FLAG_REINTERPRET_TYPES);
+    const int type = reinterpret ? FOR_TYPE_INTEGER4 : FOR_TYPE_REAL4;
+    EXPECT_EQ(unit.read_at(record, "(I10)", Items().variable(value, type)), 0);
+    EXPECT_EQ(value, one);
+    unit.flags = all_branches | (reinterpret ? FOR_FLAG_REINTERPRET_TYPES : 0);
+  };
+  for (const bool reinterpret : {false, true}) {
+    const int status = reinterpret ? 0 : 61;
+    read_then_ask(1, reinterpret);
+    EXPECT_EQ(unit.write_at(2, "(I10)", Items().value(2.0F)), status);
+    read_then_ask(3, reinterpret);
+    EXPECT_EQ(unit.formatted(for_rewrite_fmt, "(I10)", Items().value(3.0F)), status);
+    if (!reinterpret) {
+      EXPECT_THAT(unit.message(), ::testing::StartsWith("format/variable-type mismatch, unit 10, file "));
+    }
+  }
+  ASSERT_EQ(unit.close(), 0);
+  EXPECT_EQ(read_file("out"), std::to_string(one) + "10737418241077936128");
 }
 
 TEST_F(FormattedWrite, DirectRecordsEndAsTheConnectionSays) {
