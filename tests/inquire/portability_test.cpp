@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "qarnel/diagnostics.h"
 #include "support/sandbox.h"
@@ -234,6 +237,54 @@ TEST_F(Portability, ConnectsAUnitToADescriptor) {
   ASSERT_EQ(fdopen(::open("data", O_RDWR | O_BINARY), "NEWLINE=YES,FORM=UNFORMATTED"), 0);
   unit.write(Items().text("u"));
   EXPECT_EQ(closed_file(), std::string("\1\0\0\0u\1\0\0\0", 9));
+}
+
+// The function has no branch to take. Where it cannot read, it answers that nothing more can be read, and
+// the READ after it meets the failure under its own branches.
+TEST_F(Portability, EofLeavesAFailedReadToTheNextRead) {
+  const auto read_error = [&] {
+    std::int32_t number = 0, error = 0, reason = 0;
+    const int status = unit.read("(I1)", Items().variable(number));
+    for_errsns(&error, &reason, nullptr, nullptr, nullptr);
+    return std::array{status, error, reason};
+  };
+  use_descriptors();
+  write_file("data", "1\r\n");
+  const int descriptor = ::open("data", O_RDWR | O_BINARY);
+  ASSERT_EQ(fdopen(descriptor, ""), 0);
+  close(descriptor);
+  EXPECT_EQ(unit.eof(), -1);
+#ifdef _WIN32
+  EXPECT_EQ(read_error(), (std::array{39, 39, 6}));  // ERROR_INVALID_HANDLE
+#else
+  EXPECT_EQ(read_error(), (std::array{39, 39, 5}));  // EBADF
+#endif
+  EXPECT_EQ(unit.eof(), -1);
+}
+
+// A READ after it would wait, so EOF waits too: for a byte, or for the writer to close its end.
+TEST_F(Portability, EofOnAPipeWaitsForAByteOrTheWritersEnd) {
+  int ends[2];
+  ASSERT_EQ(binary_pipe(ends), 0);
+  use_descriptors();
+  ASSERT_EQ(fdopen(ends[0], ""), 0);
+  const std::jthread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(write(ends[1], "12\r\n", 4), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    close(ends[1]);
+  });
+  EXPECT_EQ(unit.eof(), 0);
+  std::int32_t number = 0;
+  EXPECT_EQ(unit.read("(I2)", Items().variable(number)), 0);
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(unit.eof(), -1);
+  // Where the writer's end is a failure to read, the READ tells it.
+#ifdef _WIN32
+  EXPECT_EQ(unit.read("(I2)", Items().variable(number)), 39);
+#else
+  EXPECT_EQ(unit.read("(I2)", Items().variable(number)), -1);
+#endif
 }
 
 #ifndef _WIN32

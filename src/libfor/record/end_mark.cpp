@@ -77,23 +77,7 @@ std::int64_t text_end_mark_size(std::string_view tail, char line_end) {
   return rest.empty() || rest.ends_with(line_end) ? std::ssize(tail) - std::ssize(rest) : 0;
 }
 
-}  // namespace
-
-Error end_file(for_lub& unit) {
-  const Connection& connection = unit.connection;
-  if (Error e = flush(unit.window); failed(e)) return e;
-  close_input_record(unit);
-  locate(unit.window);
-
-  const bool keeps_end_record = unit.style.legacy_mode && !connection.direct() &&
-                                !connection.length_byte_framed() &&
-                                connection.organization != Organization::relative;
-  if (keeps_end_record) return stand_before_end_record(unit);
-  unit.window.truncate_after_write = false;
-  return truncate(unit.window, Error::endfile);
-}
-
-Error is_at_end(for_lub& unit, bool& at_end) {
+Error look_for_end(for_lub& unit, bool& at_end) {
   FileWindow& window = unit.window;
   const Framing& framing = unit.framing;
   locate(window);
@@ -116,7 +100,6 @@ Error is_at_end(for_lub& unit, bool& at_end) {
     if (Error e = peek_past_held(window, room, rest); failed(e)) return e;
   } else {
     if (Error e = fill_header(window, wanted); failed(e) && e != Error::end_of_file) return e;
-    window.os_error = platform::SystemError::none;
     rest = ahead(window);
   }
   rest.remove_prefix(std::min(next_record, rest.size()));
@@ -126,6 +109,31 @@ Error is_at_end(for_lub& unit, bool& at_end) {
   at_end = rest.empty() || (!mark.empty() && rest.substr(after_line_feed).starts_with(mark)) ||
            (unit.connection.length_byte_framed() && rest.size() == 1);
   return window.shared_pointer ? give_back(window) : Error::none;
+}
+
+}  // namespace
+
+Error end_file(for_lub& unit) {
+  const Connection& connection = unit.connection;
+  if (Error e = flush(unit.window); failed(e)) return e;
+  close_input_record(unit);
+  locate(unit.window);
+
+  const bool keeps_end_record = unit.style.legacy_mode && !connection.direct() &&
+                                !connection.length_byte_framed() &&
+                                connection.organization != Organization::relative;
+  if (keeps_end_record) return stand_before_end_record(unit);
+  unit.window.truncate_after_write = false;
+  return truncate(unit.window, Error::endfile);
+}
+
+bool is_at_end(for_lub& unit) {
+  // The next read meets again whatever failed here, and tells it. The unit stays as the failure found it.
+  const platform::SystemError reason = unit.window.os_error;
+  bool at_end = false;
+  const bool looked = !failed(look_for_end(unit, at_end));
+  unit.window.os_error = reason;
+  return at_end || !looked;
 }
 
 bool can_have_end_mark(const for_lub& unit) {

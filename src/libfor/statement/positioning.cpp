@@ -65,8 +65,8 @@ Error test_end(for_lub& unit, bool& at_end) {
   if (!unit.connected) return Error::unknown_unit;
   if (Error e = put_waiting_record(unit); failed(e)) return e;
   if (unit.connection.console()) return Error::eof_on_terminal;
-  at_end = unit.progress.at_eof;
-  return at_end ? Error::none : is_at_end(unit, at_end);
+  at_end = unit.progress.at_eof || is_at_end(unit);
+  return Error::none;
 }
 
 Error flush_unit(Statement& statement) {
