@@ -287,6 +287,22 @@ TEST_F(Portability, EofOnAPipeWaitsForAByteOrTheWritersEnd) {
 #endif
 }
 
+// A pipe cannot go back, and what has been read from it exists nowhere else.
+TEST_F(Portability, RewindOfAPipeKeepsWhatWasReadAhead) {
+  int ends[2];
+  ASSERT_EQ(binary_pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "1\r\n2\r\n", 6), 6);
+  close(ends[1]);
+  use_descriptors();
+  ASSERT_EQ(fdopen(ends[0], ""), 0);
+  std::int32_t number = 0;
+  EXPECT_EQ(unit.read("(I1)", Items().variable(number)), 0);
+  EXPECT_EQ(unit.rewind(), 20);
+  EXPECT_EQ(unit.message(), "REWIND error, unit 10, file \"Unknown\"");
+  EXPECT_EQ(unit.read("(I1)", Items().variable(number)), 0);
+  EXPECT_EQ(number, 2);
+}
+
 #ifndef _WIN32
 TEST_F(Portability, AConnectionThatFailsLeavesTheDescriptorToTheCaller) {
   use_descriptors();

@@ -1,6 +1,8 @@
 // What only Windows has: share modes, a program's own open routine, the command interpreter.
 #include <windows.h>
 
+#include <array>
+
 #include "qarnel/program.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
@@ -115,6 +117,52 @@ TEST_F(Windows, AWriteProtectedFileOpensForReading) {
   Unit unit(10);
   EXPECT_EQ(unit.write("(A)", Items().text("b")), 47);
   EXPECT_EQ(unit.close("DISPOSE=DELETE"), 46);
+}
+
+// No disk can be filled here. A pipe that takes nothing until its reader makes room refuses writes alike.
+TEST_F(Windows, HeldRecordsWaitForRoom) {
+  static HANDLE reader, writer;
+  const auto into_pipe = [](auto...) -> intptr_t {
+    const char* const name = R"(\\.\pipe\held)";
+    reader = CreateNamedPipeA(name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    writer = CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD mode = PIPE_NOWAIT;
+    SetNamedPipeHandleState(writer, &mode, nullptr, nullptr);
+    return reinterpret_cast<intptr_t>(writer);
+  };
+  const auto take = [](std::size_t size) {
+    std::string bytes(size, '?');
+    DWORD count = 0;
+    for (std::size_t got = 0; got < size; got += count) {
+      if (!ReadFile(reader, &bytes[got], static_cast<DWORD>(size - got), &count, nullptr)) break;
+    }
+    return bytes;
+  };
+  ASSERT_EQ(open_with(into_pipe, "BUFFERED=YES BLOCKSIZE=512"), 0);
+  Unit unit(10);
+  const std::string filler(256, 'f');
+  std::size_t filled = 0;
+  for (DWORD count = 1; count != 0; filled += count) WriteFile(writer, filler.data(), 256, &count, nullptr);
+
+  std::string records;
+  int refused = 0;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string text(16, static_cast<char>('a' + n % 26));
+    const int status = unit.write("(A)", Items().text(text));
+    if (status != 0) {
+      ++refused;
+      EXPECT_THAT((std::array{status, unit.flush(), unit.rewind(), unit.backspace(), unit.endfile(),
+                              unit.write("(A)", Items().text(text))}),
+                  ::testing::Each(38));
+      EXPECT_EQ(take(filled), std::string(filled, 'f'));
+      EXPECT_EQ(unit.write("(A)", Items().text(text)), 0);
+    }
+    records += text + "\r\n";
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(unit.close(), 0);
+  EXPECT_EQ(take(records.size()), records);
+  CloseHandle(reader);
 }
 
 TEST_F(Windows, SubmitRunsABatchFileButNoNameThatWouldExpand) {
