@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "qarnel/asynchronous.h"
 #include "qarnel/diagnostics.h"
 #include "qarnel/portability.h"
 #include "support/ending.h"
@@ -205,6 +206,76 @@ TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
   EXPECT_EQ(Unit(-50).rewind(), 32);
   EXPECT_EQ(open_new_unit(narrow, "FILE=NUL"), 0);
   EXPECT_EQ(narrow, -50);
+}
+
+// The internal file's number, and a NEWUNIT= number that is not in use, name no unit: every statement and
+// routine that takes a unit refuses them alike, and none makes a block or a file for them.
+TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
+  using Statement = int (*)(Unit&);
+  const std::pair<const char*, Statement> statements[] = {
+      {"OPEN", [](Unit& unit) { return unit.open("FILE=x"); }},
+      {"CLOSE", [](Unit& unit) { return unit.close(); }},
+      {"BACKSPACE", [](Unit& unit) { return unit.backspace(); }},
+      {"REWIND", [](Unit& unit) { return unit.rewind(); }},
+      {"ENDFILE", [](Unit& unit) { return unit.endfile(); }},
+      {"FLUSH", [](Unit& unit) { return unit.flush(); }},
+      {"EOF", [](Unit& unit) { return unit.eof(); }},
+      {"FIND", [](Unit& unit) { return unit.call(for_find, std::int64_t{1}); }},
+      {"DELETE", [](Unit& unit) { return unit.call(for_delete, std::int64_t{1}); }},
+      {"WAIT", [](Unit& unit) { return unit.call(for_wait); }},
+      {"WAIT ID=", [](Unit& unit) { return unit.call(for_waitid, std::int64_t{0}); }},
+      {"WRITE", [](Unit& unit) { return unit.write(Items().value(1)); }},
+      {"READ", [](Unit& unit) { return unit.read(Items()); }},
+      {"formatted WRITE", [](Unit& unit) { return put(unit, "x"); }},
+      {"formatted READ", [](Unit& unit) { return unit.read("(A)", Items()); }},
+      {"list WRITE", [](Unit& unit) { return unit.write_list(Items().value(1)); }},
+      {"list READ", [](Unit& unit) { return unit.read_list(Items()); }},
+      {"direct WRITE", [](Unit& unit) { return unit.write_at(1, Items().value(1)); }},
+      {"direct READ", [](Unit& unit) { return unit.read_at(1, "(A)", Items()); }},
+      {"REWRITE", [](Unit& unit) { return unit.transfer(for_rewrite, Items().value(1)); }},
+  };
+  const auto last_error = [] {
+    std::int32_t error = 0;
+    for_errsns(&error, nullptr, nullptr, nullptr, nullptr);
+    return error;
+  };
+  const auto never = [](for_request_word*) -> std::int32_t { std::abort(); };
+  constexpr std::uint32_t refusal = FOR_REQUEST_ERR | FOR_REQUEST_IOSTAT | FOR_REQUEST_IOMSG;
+
+  for (const std::int32_t number : {std::int32_t{FOR_UNIT_INTERNAL}, -200}) {
+    const std::string message = "invalid logical unit number, unit " + std::to_string(number) + ", file ";
+    for (const auto& [name, statement] : statements) {
+      Unit unit(number);
+      EXPECT_EQ(statement(unit), 32) << name;
+      EXPECT_EQ(unit.message(), message + "\"Unknown\"") << name;
+    }
+    for_io_state state{};
+    EXPECT_EQ(for_unlock(&state, number, FOR_FLAG_ERR), 32);
+    EXPECT_EQ(for_define_file(&state, number, FOR_FLAG_ERR, 5, 4, nullptr, 0), 32);
+
+    std::int8_t iostat = 0;
+    std::string iomsg(60, '.');
+    EXPECT_EQ(for_asynchronous(never, number, nullptr, &iostat, refusal, iomsg.data(), std::int64_t{60}), 1);
+    EXPECT_EQ(iostat, 32);
+    EXPECT_THAT(iomsg, StartsWith(message + "Unknown  "));
+
+    EXPECT_EQ(__msportlib_d_readchar(number), -1);
+    EXPECT_EQ(last_error(), 32);
+    EXPECT_EQ(__msportlib_d_writechar(number, 'x'), -1);
+    EXPECT_EQ(last_error(), 32);
+    EXPECT_EQ(__msportlib_d_gethandle(number, nullptr, nullptr), -1);
+    EXPECT_EQ(__msportlib_d_get_POSIX_fd(number), -1);
+    EXPECT_EQ(__msportlib_d_curpos_i8(number), -1);
+    EXPECT_EQ(__msportlib_d_fseek(number, 0, 0), -1);
+    EXPECT_EQ(FLUSHQQ(&number), 0);
+    EXPECT_EQ(COMMITQQ(&number), 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+
+  set_env("FOR_DISABLE_STACK_TRACE", "1");
+  const auto close_internal_file = [] { for_close(nullptr, FOR_UNIT_INTERNAL, 0, Items().codes(), nullptr); };
+  EXPECT_EXIT(close_internal_file(), exits_with(32),
+              prints("forrtl: severe (32): invalid logical unit number, unit -5, file unknown\n"));
 }
 
 TEST_F(Open, AppendingReplacesOnlyAnEndOfFileThatAReaderWouldSee) {

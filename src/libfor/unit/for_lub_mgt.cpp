@@ -93,7 +93,7 @@ Error hold_unit(std::int32_t number, for_lub*& unit) {
   for (;;) {
     for_lub* found = find_unit(number);
     if (!found) {
-      if (number <= FOR_UNIT_INTERNAL) return Error::invalid_unit;
+      if (!is_made_on_first_use(number)) return Error::invalid_unit;
       platform::Guard guard(for__unit_table.lock);
       if (!find_unit(number)) return for__alloc_lub(number, unit);
       continue;

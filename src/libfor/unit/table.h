@@ -20,6 +20,10 @@ constexpr bool is_preconnected(std::int32_t number) {
   return is_unnumbered(number) || number == error_unit || number == input_unit || number == output_unit;
 }
 
+// A unit of such a number is made when it is first named. Any other number is a unit only while OPEN with
+// NEWUNIT= has it in use, and the internal file's is never one.
+constexpr bool is_made_on_first_use(std::int32_t number) { return number > FOR_UNIT_INTERNAL; }
+
 constexpr bool is_preconnected_for_input(std::int32_t number) {
   return number == input_unit || number == FOR_UNIT_READ || number == FOR_UNIT_ACCEPT;
 }
