@@ -65,6 +65,15 @@ std::vector<std::int32_t> numbers_in(const std::string& name) {
   return numbers;
 }
 
+std::string asynchronous_answer(std::int32_t number) {
+  const std::string answer(9, ' ');
+  Specifiers list;
+  list.items.text(answer).as(FOR_SPEC_ASYNCHRONOUS);
+  for_io_state state{};
+  EXPECT_EQ(for_inquire(&state, number, 0, list.items.codes(), list.items.args()), 0);
+  return answer.substr(0, answer.find(' '));
+}
+
 struct WorkerThreads : Sandbox {
   WorkerThreads() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   int open() { return unit.open("ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES STATUS=REPLACE"); }
@@ -88,6 +97,34 @@ TEST_F(WorkerThreads, RequestsQueueUpRunInOrderAndAreAwaitedOneByOne) {
   last_gate.set_value();
   EXPECT_EQ(unit.close(), 0);
   EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(0, 1, 2, 3, 4, 5));
+}
+
+// Whether OPEN connects it first or again, and only until CLOSE.
+TEST_F(WorkerThreads, APreconnectedUnitTakesRequestsOnceOpenedForThem) {
+  for (const std::int32_t number : {0, 5, 6}) {
+    SCOPED_TRACE(number);
+    Unit preconnected(number);
+    // Unit 6 is on the screen first, and is connected again.
+    if (number == 6) {
+      ASSERT_EQ(preconnected.open(), 0);
+    }
+    ASSERT_EQ(preconnected.open("FILE=data ACCESS=STREAM ASYNCHRONOUS=YES STATUS=REPLACE"), 0);
+    EXPECT_EQ(asynchronous_answer(number), "YES");
+    std::int32_t id = -1, iostat = -1;
+    ASSERT_EQ(request(number, write_number(1), with_id, &id), 0);
+    EXPECT_EQ(preconnected.call(for_waitid, std::int64_t{id}), 0);
+    ASSERT_EQ(request(number, write_number(2)), 0);
+    EXPECT_EQ(preconnected.call(for_wait), 0);
+    EXPECT_EQ(preconnected.close(), 0);
+    EXPECT_THAT(numbers_in("data"), ::testing::ElementsAre(1, 2));
+
+    EXPECT_EQ(asynchronous_answer(number), "UNDEFINED");
+    EXPECT_EQ(request(number, write_number(3), with_iostat, nullptr, &iostat), 0);
+    EXPECT_EQ(iostat, 101);
+    ASSERT_EQ(preconnected.open("FILE=data ACCESS=STREAM"), 0);
+    EXPECT_EQ(asynchronous_answer(number), "NO");
+    EXPECT_EQ(preconnected.close(), 0);
+  }
 }
 
 TEST_F(WorkerThreads, AnErrorGoesToIostatAndOnceToWait) {
@@ -246,15 +283,20 @@ TEST_F(WorkerThreads, ARequestFailsWholeWhenMemoryOrAThreadRunsOut) {
 #endif
 
 TEST_F(WorkerThreads, TheEndOfTheProgramWaitsForEveryTransfer) {
-  const auto run = [&] {
-    open();
-    const auto soon = std::async([] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }).share();
-    request(10, write_when(soon, 1));
-    request(10, write_number(2));
-    for_exit(nullptr);
-  };
-  EXPECT_EXIT(run(), exits_with(0), "");
-  EXPECT_THAT(numbers_in("fort.10"), ::testing::ElementsAre(1, 2));
+  // A preconnected unit's too.
+  for (const std::int32_t number : {10, 6}) {
+    const std::string file = "data" + std::to_string(number);
+    const auto run = [&] {
+      Unit(number).open("FILE=" + file + " ACCESS=STREAM ASYNCHRONOUS=YES BUFFERED=YES STATUS=REPLACE");
+      const auto soon =
+          std::async([] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }).share();
+      request(number, write_when(soon, 1));
+      request(number, write_number(2));
+      for_exit(nullptr);
+    };
+    EXPECT_EXIT(run(), exits_with(0), "");
+    EXPECT_THAT(numbers_in(file), ::testing::ElementsAre(1, 2));
+  }
 }
 
 TEST_F(WorkerThreads, AnUnhandledErrorEndsTheProgramBeforeAnyLaterTransfer) {
