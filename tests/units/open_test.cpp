@@ -209,7 +209,9 @@ TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
 }
 
 // The internal file's number, and a NEWUNIT= number that is not in use, name no unit: every statement and
-// routine that takes a unit refuses them alike, and none makes a block or a file for them.
+// routine that takes a unit refuses them alike, and none makes a block or a file for them. Only WAIT with ID=
+// and an asynchronous request treat a NEWUNIT= number as any unit that is not there: it has nothing to wait
+// for, and was not opened for requests.
 TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
   using Statement = int (*)(Unit&);
   const std::pair<const char*, Statement> statements[] = {
@@ -223,7 +225,6 @@ TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
       {"FIND", [](Unit& unit) { return unit.call(for_find, std::int64_t{1}); }},
       {"DELETE", [](Unit& unit) { return unit.call(for_delete, std::int64_t{1}); }},
       {"WAIT", [](Unit& unit) { return unit.call(for_wait); }},
-      {"WAIT ID=", [](Unit& unit) { return unit.call(for_waitid, std::int64_t{0}); }},
       {"WRITE", [](Unit& unit) { return unit.write(Items().value(1)); }},
       {"READ", [](Unit& unit) { return unit.read(Items()); }},
       {"formatted WRITE", [](Unit& unit) { return put(unit, "x"); }},
@@ -249,6 +250,9 @@ TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
       EXPECT_EQ(statement(unit), 32) << name;
       EXPECT_EQ(unit.message(), message + "\"Unknown\"") << name;
     }
+    const bool internal = number == FOR_UNIT_INTERNAL;
+    Unit waiting(number);
+    EXPECT_EQ(waiting.call(for_waitid, std::int64_t{0}), internal ? 32 : 0);
     for_io_state state{};
     EXPECT_EQ(for_unlock(&state, number, FOR_FLAG_ERR), 32);
     EXPECT_EQ(for_define_file(&state, number, FOR_FLAG_ERR, 5, 4, nullptr, 0), 32);
@@ -256,8 +260,10 @@ TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
     std::int8_t iostat = 0;
     std::string iomsg(60, '.');
     EXPECT_EQ(for_asynchronous(never, number, nullptr, &iostat, refusal, iomsg.data(), std::int64_t{60}), 1);
-    EXPECT_EQ(iostat, 32);
-    EXPECT_THAT(iomsg, StartsWith(message + "Unknown  "));
+    EXPECT_EQ(iostat, internal ? 32 : 101);
+    if (internal) {
+      EXPECT_THAT(iomsg, StartsWith(message + "Unknown  "));
+    }
 
     EXPECT_EQ(__msportlib_d_readchar(number), -1);
     EXPECT_EQ(last_error(), 32);

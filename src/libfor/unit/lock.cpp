@@ -177,8 +177,8 @@ Error reserve_request(std::int32_t number, Request& request) {
   platform::Guard guard(queues.lock);
   for (;; queues.changed.wait(queues.lock)) {
     request.unit = find_unit(number);
-    if (!request.unit) return is_made_on_first_use(number) ? Error::not_asynchronous : Error::invalid_unit;
-    if (!request.unit->asynchronous()) return Error::not_asynchronous;
+    if (number == FOR_UNIT_INTERNAL) return Error::invalid_unit;
+    if (!request.unit || !request.unit->asynchronous()) return Error::not_asynchronous;
     if (is_held_by_caller(*request.unit)) return Error::recursive_io;
     if (!ClosingNotice::is_posted_for(number)) break;
   }
