@@ -225,6 +225,9 @@ Error for__sync_file_position(FileWindow& window, Error error) {
 
 Error restart(FileWindow& window, Error error) {
   if (Error e = flush(window); failed(e)) return e;
+  // What was read ahead of a pipe cannot be given back, whatever a system says to a seek on it.
+  if (window.type == FileType::pipe && !ahead(window).empty())
+    return fail(window, SystemError::seek_on_device, error);
   if (const SystemError reason = platform::seek_file(window.handle, 0, Origin::start).error; failed(reason)) {
     return fail(window, reason, error);
   }

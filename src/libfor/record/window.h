@@ -53,7 +53,8 @@ Error seek_to(FileWindow& window, std::int64_t offset, Error error);
 // Read-ahead that cannot be given back is kept. `error` is for a failed seek.
 Error for__sync_file_position(FileWindow& window, Error error);
 
-// Goes to offset 0 of a disk file, and leaves anything else to the system's judgement.
+// Goes to offset 0 of a disk file. A pipe with bytes read ahead is refused, and keeps them; anything else is
+// left to the system's judgement.
 Error restart(FileWindow& window, Error error);
 
 // Whether the file can be taken back to its start, which for a disk file goes without saying. Nothing moves.
