@@ -169,13 +169,16 @@ TEST_F(Open, AScratchFileLeavesNothingBehind) {
   EXPECT_TRUE(std::filesystem::is_empty("temporary"));
 }
 
+// NEWUNIT= stands after the other specifiers, or before them; IOMSG= comes last.
 template <class Integer>
-int open_new_unit(Integer& number, std::string_view words, std::string* iomsg = nullptr) {
-  Specifiers list(words);
+int open_new_unit(Integer& number, std::string_view words, bool new_unit_first = false,
+                  for_stmt_flags flags = FOR_FLAG_ERR, std::string_view iomsg = {}) {
+  Specifiers list(new_unit_first ? "" : words);
   list.items.variable(number).as(FOR_SPEC_NEWUNIT);
-  if (iomsg) list.items.text(*iomsg).as(FOR_SPEC_IOMSG);
+  if (new_unit_first) list.add(words);
+  if (!iomsg.empty()) list.items.text(iomsg).as(FOR_SPEC_IOMSG);
   for_io_state state;
-  return for_open(&state, 0, FOR_FLAG_ERR, list.items.codes(), list.items.args());
+  return for_open(&state, 0, flags, list.items.codes(), list.items.args());
 }
 
 TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
@@ -195,7 +198,7 @@ TEST_F(Open, NewUnitNumbersFitTheirVariablesAndComeBack) {
   }
   // The number that the error names is that of no unit.
   std::string message(40, ' ');
-  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL", &message), 550);
+  EXPECT_EQ(open_new_unit(narrow, "FILE=NUL", false, FOR_FLAG_ERR, message), 550);
   EXPECT_EQ(message, "INTEGER assignment overflow             ");
   EXPECT_EQ(narrow, -128);
   std::int32_t error, number;
@@ -282,6 +285,43 @@ TEST_F(Open, ANumberThatNamesNoUnitIsRefusedEverywhere) {
   const auto close_internal_file = [] { for_close(nullptr, FOR_UNIT_INTERNAL, 0, Items().codes(), nullptr); };
   EXPECT_EXIT(close_internal_file(), exits_with(32),
               prints("forrtl: severe (32): invalid logical unit number, unit -5, file unknown\n"));
+}
+
+TEST_F(Open, AFaultyListWithNewUnitDrawsNoNumberAndNamesNoUnit) {
+  std::int32_t number = 0;
+  ASSERT_EQ(open_new_unit(number, "FILE=a"), 0);
+  ASSERT_EQ(Unit(number).close(), 0);
+  const std::int32_t next = number - 1;
+
+  const std::string keyword_error = "keyword value error in OPEN statement, unit -32769, file ";
+  const struct {
+    const char* specifiers;
+    int error;
+    std::string message;
+  } cases[] = {{"FILE=b STATUS=MAYBE", 45, keyword_error + "\"Unknown\""},
+               {"STATUS=MAYBE FILE=b", 45, keyword_error + "\"Unknown\""},
+               {"FILE=b POS=1", 48, "invalid argument to FORTRAN Run-Time Library"}};
+  for (const auto& [specifiers, error, message] : cases) {
+    for (const bool new_unit_first : {true, false}) {
+      number = 77;
+      std::string iomsg(100, ' ');
+      EXPECT_EQ(open_new_unit(number, specifiers, new_unit_first, FOR_FLAG_ERR, iomsg), error) << specifiers;
+      EXPECT_EQ(iomsg.substr(0, iomsg.find_last_not_of(' ') + 1), message) << specifiers;
+      EXPECT_EQ(number, 77) << specifiers;
+    }
+  }
+  std::int32_t unit;
+  for_errsns(nullptr, nullptr, nullptr, &unit, nullptr);
+  EXPECT_EQ(unit, -32769);
+  EXPECT_EQ(open_new_unit(number, "FILE=a"), 0);
+  EXPECT_EQ(number, next);
+  EXPECT_EQ(Unit(number).close(), 0);
+
+  set_env("FOR_DISABLE_STACK_TRACE", "1");
+  for (const bool new_unit_first : {true, false}) {
+    EXPECT_EXIT(open_new_unit(number, "FILE=b STATUS=MAYBE", new_unit_first, 0), exits_with(45),
+                prints("forrtl: severe (45): " + keyword_error + "unknown\n"));
+  }
 }
 
 TEST_F(Open, AppendingReplacesOnlyAnEndOfFileThatAReaderWouldSee) {

@@ -147,15 +147,20 @@ int32_t for_open(for_io_state* state, int32_t unit, for_stmt_flags flags, const 
                  const void* args) {
   Statement statement(open_entry, {state, unit, flags});
   OpenList list;
+  // NEWUNIT= counts even after a faulty specifier: with it, the unit argument means nothing.
   const Error list_error = read_specifiers(
       {codes, args}, statement.iomsg,
-      [&](int specifier, const for_item_desc& item) { return take_specifier(specifier, item, list); });
+      [&](int specifier, const for_item_desc& item) { return take_specifier(specifier, item, list); },
+      FOR_SPEC_NEWUNIT);
 
   const bool is_new = list.new_unit.address != nullptr;
+  // A faulty list may have kept FILE= from being read, so it is refused before a number is drawn.
+  if (is_new && failed(list_error)) {
+    statement.unit_number = no_new_unit;
+    return end_statement(statement, list_error);
+  }
   const ClosingNotice notice(is_new ? FOR_UNIT_INTERNAL : unit);
   Error error = is_new ? take_new_unit(statement, list) : begin_statement(statement, {});
-  // A faulty list may have kept FILE= from being read.
-  if (error == Error::newunit_needs_file && failed(list_error)) error = list_error;
   if (!failed(error))
     error = statement.unit->connection.defined_by_define_file ? Error::duplicate_specification : list_error;
   if (!failed(error)) error = open(statement, list.parms);

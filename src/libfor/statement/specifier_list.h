@@ -8,10 +8,10 @@
 
 namespace qarnel {
 
-// Hands each specifier but IOMSG= to take(specifier, item), until that returns an error. IOMSG= is found even
-// if it stands after the faulty one.
+// Hands each specifier but IOMSG= to take(specifier, item), until that returns an error, and after it only
+// `kept` (0: none). So IOMSG= and `kept` are found even if they stand after the faulty one.
 template <class Take>
-Error read_specifiers(ItemStream list, std::span<char>& iomsg, Take take) {
+Error read_specifiers(ItemStream list, std::span<char>& iomsg, Take take, int kept = 0) {
   Error first = Error::none;
   for (;;) {
     for_item_desc item;
@@ -20,8 +20,8 @@ Error read_specifiers(ItemStream list, std::span<char>& iomsg, Take take) {
     if (item.type_code == FOR_TYPE_END) return first;
     if (specifier == FOR_SPEC_IOMSG) {
       iomsg = {item.address, item.byte_length};
-    } else if (!failed(first)) {
-      first = take(specifier, item);
+    } else if (!failed(first) || specifier == kept) {
+      if (Error e = take(specifier, item); !failed(first)) first = e;
     }
   }
 }

@@ -16,7 +16,6 @@ constexpr std::int32_t first_small_number = FOR_UNIT_INTERNAL - 1;
 constexpr std::int32_t first_large_number = INT8_MIN - 1;
 constexpr std::int32_t wrap_number = -16384;
 constexpr std::int32_t last_number = -32767;
-constexpr std::int32_t exhausted_number = -32769;
 
 constinit struct {
   std::atomic<for_lub*> chains[chain_count] = {};
@@ -116,8 +115,7 @@ Error for__new_unit_number(bool one_byte, std::int32_t& number, for_lub*& unit) 
   number = one_byte ? first_small_number : counter;
   while (find_unit(number)) --number;
   if (number < (one_byte ? INT8_MIN : last_number)) {
-    // The number of no unit at all, which the last error then names.
-    number = exhausted_number;
+    number = no_new_unit;
     return Error::assignment_overflow;
   }
   if (!one_byte) counter = number - 1;

@@ -40,7 +40,11 @@ for_lub* for__next_lub(const for_lub* previous);
 // Holds the unit as hold_block() does, and makes its block if need be. Errors 32, 40 and 41.
 Error hold_unit(std::int32_t number, for_lub*& unit);
 
-// Holds a unit whose number is not in use, and would fit a variable of one byte if it has to.
+// The unit that an OPEN with NEWUNIT= names when it has drawn no number: one that no unit can have.
+constexpr std::int32_t no_new_unit = -32769;
+
+// Holds a unit whose number is not in use, and would fit a variable of one byte if it has to. When none is
+// left, that is error 550 with no_new_unit for the number.
 Error for__new_unit_number(bool one_byte, std::int32_t& number, for_lub*& unit);
 
 // Lets go. A unit that is neither connected nor declared is forgotten.
