@@ -162,6 +162,7 @@ class Unit {
 
   int open(std::string_view specifiers = "") { return call_with_list(for_open, specifiers); }
   int close(std::string_view specifiers = "") { return call_with_list(for_close, specifiers); }
+  int inquire(std::string_view specifiers) { return call_with_list(for_inquire, specifiers); }
   int backspace() { return call(for_backspace); }
   int rewind() { return call(for_rewind); }
   int endfile() { return call(for_endfile); }

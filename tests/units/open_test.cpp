@@ -513,6 +513,34 @@ TEST_F(Open, ABlankNameIsAskedFor) {
   EXPECT_EQ(read_file("questions"), question + question + question);
 }
 
+using SpecifierList = Sandbox;
+
+// IOMSG= comes last. A code that no statement has gives 48 as well.
+TEST_F(SpecifierList, IomsgIsFoundAfterASpecifierThatTheStatementRefuses) {
+  ASSERT_EQ(Unit(10).open("FILE=data"), 0);
+  const struct {
+    int unit;
+    int (Unit::*statement)(std::string_view);
+    const char* specifiers;
+  } cases[] = {
+      {10, &Unit::open, "FILE=data POS=1"},
+      {11, &Unit::open, "EXIST=1 FILE=data"},
+      {11, &Unit::open, "NOCODE=1"},
+      {10, &Unit::close, "RECL=1 DISPOSE=DELETE"},
+      {10, &Unit::close, "NOCODE=1"},
+      {10, &Unit::inquire, "STATUS=OLD"},
+      {11, &Unit::inquire, "FILE=data STATUS=OLD"},
+      {11, &Unit::inquire, "NOCODE=1"},
+  };
+  for (const auto& [number, statement, specifiers] : cases) {
+    Unit unit(number);
+    EXPECT_EQ((unit.*statement)(specifiers), 48) << specifiers;
+    EXPECT_EQ(unit.message(), "invalid argument to FORTRAN Run-Time Library") << specifiers;
+  }
+  EXPECT_EQ(Unit(10).close(), 0);
+  EXPECT_TRUE(file_exists("data"));
+}
+
 using Reopen = Sandbox;
 
 TEST_F(Reopen, RefusesWhatDiffersAndThenChangesNothing) {
