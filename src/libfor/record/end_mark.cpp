@@ -108,7 +108,9 @@ Error look_for_end(for_lub& unit, bool& at_end) {
       unit.connection.carriage_control == CarriageControl::fortran && rest.starts_with('\n');
   at_end = rest.empty() || (!mark.empty() && rest.substr(after_line_feed).starts_with(mark)) ||
            (unit.connection.length_byte_framed() && rest.size() == 1);
-  return window.shared_pointer ? give_back(window) : Error::none;
+  // The answer stands where a shared pointer cannot be taken back: the next read aims it again, and tells.
+  if (window.shared_pointer) static_cast<void>(give_back(window));
+  return Error::none;
 }
 
 }  // namespace
@@ -128,7 +130,8 @@ Error end_file(for_lub& unit) {
 }
 
 bool is_at_end(for_lub& unit) {
-  // The next read meets again whatever failed here, and tells it. The unit stays as the failure found it.
+  // A file that cannot be read has nothing more to give. The next read meets the failure again and tells it,
+  // with its own reason.
   const platform::SystemError reason = unit.window.os_error;
   bool at_end = false;
   const bool looked = !failed(look_for_end(unit, at_end));
