@@ -80,10 +80,11 @@ TEST_F(Console, ShowsAWaitingPromptBeforeItReads) {
   EXPECT_EQ(output_of(dialogue), "name? ");
 }
 
-// A line that begins with a CR ends the pause whatever follows on it.
+// A line that begins with a CR ends the pause whatever follows on it. A long line is one command.
 TEST_F(Console, PauseRunsLinesUpToAnEmptyOneOrTheEnd) {
   const std::string long_text(3000, 'p');
-  type("echo ran>made\n\r\n\recho ran>not_made\nleft\n\n");
+  const std::string ran(1100, 'r');
+  type("echo " + ran + ">made\n\r\n\recho ran>not_made\nleft\n\n");
   const auto dialogue = [&] {
     for_pause("42", 2);
     for_pause("", 0);
@@ -93,7 +94,7 @@ TEST_F(Console, PauseRunsLinesUpToAnEmptyOneOrTheEnd) {
   };
   const std::string bare = "Fortran Pause - Enter command<CR> or <CR> to continue.\n";
   EXPECT_EQ(output_of(dialogue), "Fortran Pause - 42\nFortran Pause - 42\n" + bare + bare + long_text + "\n");
-  EXPECT_THAT(read_file("made"), ::testing::StartsWith("ran"));
+  EXPECT_THAT(read_file("made"), ::testing::StartsWith(ran));
   EXPECT_FALSE(std::filesystem::exists("not_made"));
 }
 
