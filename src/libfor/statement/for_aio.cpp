@@ -121,11 +121,11 @@ int32_t for_wait(for_io_state* state, int32_t unit, for_stmt_flags flags, ...) {
 
 int32_t for_waitid(for_io_state* state, int32_t unit, for_stmt_flags flags, int64_t id, ...) {
   QARNEL_OPTION_LIST(options, flags, id);
-  const for_lub* const block = find_unit(unit);
   // The internal file's number is the error that it is without ID=. Any other unit that is not there has
   // nothing to wait for.
   if (unit == FOR_UNIT_INTERNAL)
     return run_statement(wait_entry, {state, unit, flags, options}, wait_for_all);
+  const for_lub* const block = find_unit(unit);
   if (!block || !block->asynchronous()) return 0;
 
   // The unit is not held, so the options have nothing to act on and are only checked.

@@ -174,10 +174,10 @@ void disable_requests(for_lub& unit) {
 }
 
 Error reserve_request(std::int32_t number, Request& request) {
+  if (number == FOR_UNIT_INTERNAL) return Error::invalid_unit;
   platform::Guard guard(queues.lock);
   for (;; queues.changed.wait(queues.lock)) {
     request.unit = find_unit(number);
-    if (number == FOR_UNIT_INTERNAL) return Error::invalid_unit;
     if (!request.unit || !request.unit->asynchronous()) return Error::not_asynchronous;
     if (is_held_by_caller(*request.unit)) return Error::recursive_io;
     if (!ClosingNotice::is_posted_for(number)) break;
