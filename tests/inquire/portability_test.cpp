@@ -255,10 +255,11 @@ TEST_F(Portability, EofLeavesAFailedReadToTheNextRead) {
   close(descriptor);
   EXPECT_EQ(unit.eof(), -1);
 #ifdef _WIN32
-  EXPECT_EQ(read_error(), (std::array{39, 39, 6}));  // ERROR_INVALID_HANDLE
+  constexpr int closed_handle = 6;  // ERROR_INVALID_HANDLE
 #else
-  EXPECT_EQ(read_error(), (std::array{39, 39, 5}));  // EBADF
+  constexpr int closed_handle = 5;  // EBADF, which the host's layer takes for a refused access
 #endif
+  EXPECT_EQ(read_error(), (std::array{39, 39, closed_handle}));
   EXPECT_EQ(unit.eof(), -1);
 }
 
