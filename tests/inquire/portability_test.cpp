@@ -239,28 +239,37 @@ TEST_F(Portability, ConnectsAUnitToADescriptor) {
   EXPECT_EQ(closed_file(), std::string("\1\0\0\0u\1\0\0\0", 9));
 }
 
-// The function has no branch to take. Where it cannot read, it answers that nothing more can be read, and
-// the READ after it meets the failure under its own branches.
-TEST_F(Portability, EofLeavesAFailedReadToTheNextRead) {
-  const auto read_error = [&] {
+// A failure is no end of the file. The function has no branch to take, so it answers 0, and the READ after
+// it reads what is left, or meets the failure under its own branches.
+TEST_F(Portability, EofTakesNoFailureForTheEnd) {
+  const auto read = [&] {
     std::int32_t number = 0, error = 0, reason = 0;
     const int status = unit.read("(I1)", Items().variable(number));
     for_errsns(&error, &reason, nullptr, nullptr, nullptr);
-    return std::array{status, error, reason};
+    return std::array{status, number, error, reason};
   };
-  use_descriptors();
-  write_file("data", "1\r\n");
-  const int descriptor = ::open("data", O_RDWR | O_BINARY);
-  ASSERT_EQ(fdopen(descriptor, ""), 0);
-  close(descriptor);
-  EXPECT_EQ(unit.eof(), -1);
 #ifdef _WIN32
   constexpr int closed_handle = 6;  // ERROR_INVALID_HANDLE
 #else
   constexpr int closed_handle = 5;  // EBADF, which the host's layer takes for a refused access
 #endif
-  EXPECT_EQ(read_error(), (std::array{39, 39, closed_handle}));
+  use_descriptors();
+  write_file("data", "1\r\n2\r\n");
+  const int descriptor = ::open("data", O_RDWR | O_BINARY);
+  ASSERT_EQ(fdopen(descriptor, ""), 0);
+  EXPECT_EQ(read(), (std::array{0, 1, 0, 0}));
+  close(descriptor);
+  EXPECT_EQ(unit.eof(), 0);
+  EXPECT_EQ(read(), (std::array{0, 2, 0, 0}));
+  EXPECT_EQ(unit.eof(), 0);
+  EXPECT_EQ(read(), (std::array{39, 0, 39, closed_handle}));
+  EXPECT_EQ(unit.eof(), 0);
+
+  // A file that may only be written is measured, and one that cannot be is not seen to end either.
+  open("ACTION=WRITE POSITION=APPEND", "1\r\n");
   EXPECT_EQ(unit.eof(), -1);
+  close(__msportlib_d_get_POSIX_fd(10));
+  EXPECT_EQ(unit.eof(), 0);
 }
 
 // A READ after it would wait, so EOF waits too: for a byte, or for the writer to close its end.

@@ -77,13 +77,15 @@ std::int64_t text_end_mark_size(std::string_view tail, char line_end) {
   return rest.empty() || rest.ends_with(line_end) ? std::ssize(tail) - std::ssize(rest) : 0;
 }
 
-Error look_for_end(for_lub& unit, bool& at_end) {
+// Only what is seen counts: a failure to read or to measure the file shows no end, but for the writer's end
+// of a pipe, which a READ tells as a failure too.
+bool look_for_end(for_lub& unit) {
   FileWindow& window = unit.window;
   const Framing& framing = unit.framing;
   locate(window);
   if (unit.connection.action == Action::write) {
-    at_end = position(window) + unit.connection.length_byte_framed() >= file_size(window);
-    return Error::none;
+    const std::int64_t size = file_size(window);
+    return size >= 0 && position(window) + unit.connection.length_byte_framed() >= size;
   }
 
   std::size_t next_record =
@@ -97,20 +99,21 @@ Error look_for_end(for_lub& unit, bool& at_end) {
   if (window.held) {
     // Held output stays held. It has closed any record that was being read, so no more is wanted.
     const std::span<char> room = std::span(spare).first(std::min(wanted, sizeof spare));
-    if (Error e = peek_past_held(window, room, rest); failed(e)) return e;
+    if (failed(peek_past_held(window, room, rest))) return false;
   } else {
-    if (Error e = fill_header(window, wanted); failed(e) && e != Error::end_of_file) return e;
+    if (Error e = fill_header(window, wanted); failed(e) && e != Error::end_of_file)
+      return window.os_error == platform::SystemError::broken_pipe;
     rest = ahead(window);
   }
   rest.remove_prefix(std::min(next_record, rest.size()));
   const std::string_view mark = end_record(unit);
   const bool after_line_feed =
       unit.connection.carriage_control == CarriageControl::fortran && rest.starts_with('\n');
-  at_end = rest.empty() || (!mark.empty() && rest.substr(after_line_feed).starts_with(mark)) ||
-           (unit.connection.length_byte_framed() && rest.size() == 1);
+  const bool at_end = rest.empty() || (!mark.empty() && rest.substr(after_line_feed).starts_with(mark)) ||
+                      (unit.connection.length_byte_framed() && rest.size() == 1);
   // The answer stands where a shared pointer cannot be taken back: the next read aims it again, and tells.
   if (window.shared_pointer) static_cast<void>(give_back(window));
-  return Error::none;
+  return at_end;
 }
 
 }  // namespace
@@ -130,13 +133,11 @@ Error end_file(for_lub& unit) {
 }
 
 bool is_at_end(for_lub& unit) {
-  // A file that cannot be read has nothing more to give. The next read meets the failure again and tells it,
-  // with its own reason.
+  // The look is no statement of the program's: the READ after it meets any failure again, and tells it.
   const platform::SystemError reason = unit.window.os_error;
-  bool at_end = false;
-  const bool looked = !failed(look_for_end(unit, at_end));
+  const bool at_end = look_for_end(unit);
   unit.window.os_error = reason;
-  return at_end || !looked;
+  return at_end;
 }
 
 bool can_have_end_mark(const for_lub& unit) {

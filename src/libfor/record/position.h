@@ -30,9 +30,10 @@ Error step_back(for_lub& unit);
 // ENDFILE: cuts the file at the position, or in legacy mode stands before a new end-of-file record.
 Error end_file(for_lub& unit);
 
-// The EOF function: whether nothing more can be read. It is so where the file cannot be read, and the READ
-// after it meets that failure. Of a pipe only a read can tell, so this waits for a byte or for the writer's
-// end, as that READ would; the size of a pipe would say "at the end" every time it was empty.
+// The EOF function: whether the file is seen to end at the position. A file that cannot be read or measured
+// is not, and the READ after it meets that failure. Of a pipe only a read can tell, so this waits for a byte
+// or for the writer's end, as that READ would; the size of a pipe would say "at the end" every time it was
+// empty.
 bool is_at_end(for_lub& unit);
 
 // FIND and DELETE.
