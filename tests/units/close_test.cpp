@@ -1,9 +1,17 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
+#include "qarnel/portability.h"
 #include "qarnel/program.h"
 #include "support/ending.h"
 #include "support/sandbox.h"
 #include "support/unit.h"
+
+#ifndef _WIN32
+#define O_BINARY 0
+#endif
 
 namespace qarnel::testing {
 namespace {
@@ -138,6 +146,20 @@ TEST_F(RunDown, ClosesEveryUnitBeforeItReportsEachFailureUpToASevereOne) {
               prints(not_deleted + unit_and_file(1) + not_deleted + unit_and_file(2) +
                      "forrtl: severe (28): CLOSE error" + unit_and_file(3)));
   EXPECT_EQ(read_file("fort.7"), "kept\r\n");
+}
+
+// A unit connected to a C descriptor has no file name.
+TEST_F(RunDown, NamesAFileWithoutANameAsTheStatementsDo) {
+  const auto run = [] {
+    const std::int32_t yes = 7;
+    __msportlib_set_posix_io_flag(&yes);
+    write_file("data", "");
+    const int descriptor = open("data", O_RDWR | O_BINARY);
+    if (for_fdopen(descriptor, 10, "", 0) != 0) std::abort();
+    close(descriptor);
+    for_rtl_finish_();
+  };
+  EXPECT_EXIT(run(), exits_with(28), prints("forrtl: severe (28): CLOSE error, unit 10, file \"Unknown\"\n"));
 }
 
 TEST_F(RunDown, LeavesTheLibraryUsable) {

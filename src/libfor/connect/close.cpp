@@ -103,7 +103,11 @@ using Failures = Vector<CloseFailure, 4>;
 
 // A severe one ends the process, and the rest go untold.
 void tell(const Failures& failures) {
-  for (const CloseFailure& failure : failures) report(failure.error, failure.unit, failure.file.view());
+  for (const CloseFailure& failure : failures) {
+    Text file;
+    append_file_text(file, failure.file.view());
+    report(failure.error, failure.unit, file.view());
+  }
 }
 
 // Should no memory be left for another failure, those noted so far are told at once, so that none is lost.

@@ -141,6 +141,13 @@ void for__message_text(Text& out, std::int32_t number, FillIns fill_ins) {
   out.append(pattern);
 }
 
+void append_file_text(Text& out, std::string_view name) {
+  if (!name.empty()) return out.append(name);
+  out.append("\"");
+  append_message(out, Phrase::unknown);
+  out.append("\"");
+}
+
 void for__unload_message_catalog() { catalog.unload(); }
 
 }  // namespace qarnel

@@ -80,6 +80,10 @@ void append_message(Text& out, Number number, const Values&... values) {
   for__message_text(out, static_cast<std::int32_t>(number), fill_ins);
 }
 
+// How every message names a unit's file: by its name, or where it has none by the text of Phrase::unknown in
+// quotation marks.
+void append_file_text(Text& out, std::string_view name);
+
 // The built-in texts serve from here on, but for the tag and the caption.
 void for__unload_message_catalog();
 

@@ -23,13 +23,7 @@ class Subject {
  public:
   Subject(std::int32_t unit, std::string_view file, std::string_view specifier = {})
       : unit_(unit), specifier_(specifier) {
-    if (!file.empty()) {
-      file_.append(file);
-      return;
-    }
-    file_.append("\"");
-    append_message(file_, Phrase::unknown);
-    file_.append("\"");
+    append_file_text(file_, file);
   }
 
   void add_place(const TextPlace& place) {
