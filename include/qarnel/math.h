@@ -29,9 +29,11 @@ typedef for_real16* for_q_binary(for_real16* result, const for_real16* x, const 
 
 /* A final d says that angles are in degrees. int truncates and nint rounds halves away from zero; neither
    gives -0. dim and sign of REAL(4) and REAL(8) go by comparisons, so that -0 counts as positive; the
-   REAL(16) sign goes by the sign bit. The REAL(4) and REAL(8) sign makes a negative result by subtracting
-   from 0, and the REAL(16) dim of two equal values is their difference: such a zero is -0 when rounding
-   downward and +0 otherwise, so that sign(0, -1) of those kinds is -0 only then. */
+   REAL(16) sign goes by the sign bit. Some zeros are differences, with the sign that IEEE subtraction
+   gives: x - y of two equal values is -0 when rounding downward and +0 otherwise, unless they are zeros of
+   opposite signs, when it is x in every mode. The REAL(4) and REAL(8) sign makes a negative result as
+   0 - |a|, so that sign(0, -1) and sign(-0, -1) of those kinds are -0 only when rounding downward. The
+   REAL(16) dim of two equal values is x - y: dim(-0, +0) is -0 and dim(+0, -0) is +0 in every mode. */
 for_r_unary for_r_acos_a, for_r_acosd_a, for_r_acosh_a, for_r_asin_a, for_r_asind_a, for_r_asinh_a,
     for_r_atan_a, for_r_atand_a, for_r_atanh_a, for_r_cbrt_a, for_r_cosd_a, for_r_erf_a, for_r_erfc_a,
     for_r_sind_a, for_r_tand_a, for_r_cosh_a, for_r_sinh_a, for_r_tanh_a, for_r_cos_a, for_r_exp_a,
@@ -74,8 +76,9 @@ float for_r_dsqrt_a(const double* x);
 double for_d_prod_a(const float* x, const float* y);
 for_real16* for_q_prod_a(for_real16* result, const double* x, const double* y);
 
-/* The conjugates of COMPLEX(8) and COMPLEX(16) subtract the imaginary part from 0, so that an imaginary +0
-   becomes -0 only when rounding downward. That of COMPLEX(32) flips the sign bit, in every mode. */
+/* The conjugates of COMPLEX(8) and COMPLEX(16) subtract the imaginary part from +0, so that an imaginary +0
+   becomes -0 only when rounding downward, and an imaginary -0 becomes +0 in every mode. That of COMPLEX(32)
+   flips the sign bit, in every mode. */
 for_c_unary for_c_cos_a, for_c_exp_a, for_c_exp10_a, for_c_log_a, for_c_log10_a, for_c_sin_a, for_c_tan_a,
     for_c_sqrt_a, for_c_conjg_a;
 for_cd_unary for_cd_cos_a, for_cd_exp_a, for_cd_exp10_a, for_cd_log_a, for_cd_log10_a, for_cd_sin_a,

@@ -235,7 +235,7 @@ TEST(Math, KindsDifferOnZerosAndNaNs) {
   EXPECT_TRUE(same(for_cq_conjg_a(&quad, &quad)->im, -0.0));
 }
 
-// A difference that comes out zero is -0 when rounding goes downward.
+// A difference that comes out zero is -0 when rounding goes downward, but for one of zeros of opposite signs.
 TEST(Math, ZerosThatAreDifferencesFollowTheRoundingMode) {
   for (const int mode : {FE_TONEAREST, FE_DOWNWARD}) {
     std::fesetround(mode);
@@ -246,7 +246,13 @@ TEST(Math, ZerosThatAreDifferencesFollowTheRoundingMode) {
     EXPECT_TRUE(same(for_cd_conjg_a(&real, &real)->im, zero)) << mode;
     EXPECT_TRUE(same(for_r_sign_a(at(0.0F), at(-1.0F)), zero)) << mode;
     EXPECT_TRUE(same(for_d_sign_a(at(0.0), at(-1.0)), zero)) << mode;
+    EXPECT_TRUE(same(for_d_sign_a(at(-0.0), at(-1.0)), zero)) << mode;
     EXPECT_TRUE(same(quad_result(for_q_dim_a, at(pack(1)), at(pack(1))), zero)) << mode;
+    EXPECT_TRUE(same(quad_result(for_q_dim_a, at(pack(-0.0)), at(pack(-0.0))), zero)) << mode;
+    EXPECT_TRUE(same(quad_result(for_q_dim_a, at(pack(-0.0)), at(pack(0))), -0.0)) << mode;
+    EXPECT_TRUE(same(quad_result(for_q_dim_a, at(pack(0)), at(pack(-0.0))), 0)) << mode;
+    real = {1, -0.0};
+    EXPECT_TRUE(same(for_cd_conjg_a(&real, &real)->im, 0)) << mode;
     EXPECT_TRUE(same(for_d_dim_a(at(1.0), at(1.0)), 0)) << mode;
     for_complex32 quad = {pack(1), pack(-0.0)};
     EXPECT_TRUE(same(for_cq_conjg_a(&quad, &quad)->im, 0)) << mode;
