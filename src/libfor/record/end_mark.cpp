@@ -133,7 +133,7 @@ Error end_file(for_lub& unit) {
 }
 
 bool is_at_end(for_lub& unit) {
-  // The look is no statement of the program's: the READ after it meets any failure again, and tells it.
+  // The unit's last system error is left as it was. The READ after the look meets any failure again.
   const platform::SystemError reason = unit.window.os_error;
   const bool at_end = look_for_end(unit);
   unit.window.os_error = reason;
